@@ -1,0 +1,26 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "src/configs/constants.hpp"
+#include "src/models/Player.hpp"
+#include "src/services/Rank.hpp"
+
+namespace veltrix::testing {
+
+// Every rules test starts from default settings, an empty registry and an
+// empty standings table, and leaves them so.
+class RulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void TearDown() override { reset(); }
+
+  static void reset() {
+    MAX_ROUNDS = DEFAULT_MAX_ROUNDS;
+    TOTAL_PLAYERS = DEFAULT_TOTAL_PLAYERS;
+    Player::player_arrangement = std::make_shared<PlayerList>();
+    IngameRankService::ranks.clear();
+  }
+};
+
+}  // namespace veltrix::testing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <random>
+
+namespace veltrix::ui {
+
+// The clickable die in the middle of the arena. Purely visual: the turn flow
+// hands it the face to settle on.
+class Dice {
+ public:
+  Dice();
+
+  // Starts the 40-frame roll that settles on `target` (1 to 6).
+  void roll(int target);
+  // Advances one frame; true on exactly the update that completes a roll.
+  bool update(bool hover);
+  // Draws the die; changes no field.
+  void draw(SDL_Surface* surf) const;
+
+  SDL_Rect rect{0, 0, 110, 110};
+  int val = 6;
+  bool rolling = false;
+  int timer = 0;
+  int target = 1;
+  double offset_x = 0.0;
+  double offset_y = 0.0;
+  double hover_scale = 1.0;
+
+ private:
+  std::mt19937 rng_;
+};
+
+}  // namespace veltrix::ui

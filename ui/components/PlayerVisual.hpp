@@ -1,0 +1,52 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "src/models/Player.hpp"
+#include "ui/platform/sdl_handles.hpp"
+
+namespace veltrix::ui {
+
+struct Vec2 {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// One seat of the arena: the seated player's avatar on the circle with its
+// health bar, VP badge and name, or its fallen look.
+class PlayerVisual {
+ public:
+  PlayerVisual(PlayerRef player, int idx);
+
+  void calculate_position(Vec2 center, double radius);
+  void update(bool is_hovered);
+  void draw(SDL_Surface* surf, bool is_active, bool is_target);
+
+  int hp() const { return player->hp(); }
+  int max_hp() const { return 20; }
+  int vp() const { return player->vp(); }
+  bool alive() const { return player->status == Status::ALIVE; }
+  const std::string& name() const { return player->name; }
+
+  PlayerRef player;
+  int idx;
+  std::string display_name;
+  Vec2 pos;
+  int base_size = 120;
+  SDL_Rect rect{0, 0, 120, 120};
+  double scale = 1.0;
+  double pulse_phase = 0.0;
+  SurfacePtr avatar_surf;
+  ChunkPtr sound;  // null when the seat has no playable clip
+
+ private:
+  // The avatar scaled to the size it was last drawn at (and its darkened
+  // copy), so that a token at rest is not re-scaled every frame.
+  SurfacePtr scaled_;
+  int scaled_size_ = 0;
+  bool scaled_fallen_ = false;
+};
+
+}  // namespace veltrix::ui

@@ -16,6 +16,7 @@ namespace veltrix::ui {
 class LogFeed {
  public:
   struct Entry {
+    std::string text;
     SurfacePtr surf;  // the line's text, drawn once at insertion
     Colour col;
     int offset = -20;

@@ -1,1 +1,152 @@
-// placeholder
+#include "ui/components/PlayerVisual.hpp"
+
+#include <SDL2_rotozoom.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+
+#include "ui/player_profiles/player_profiles.hpp"
+#include "ui/theme/raster.hpp"
+#include "ui/theme/text.hpp"
+#include "ui/theme/theme.hpp"
+
+namespace veltrix::ui {
+
+namespace {
+
+const PlayerProfile* profile_of(int idx) {
+  const auto it = PLAYER_PROFILES.find(idx);
+  return it == PLAYER_PROFILES.end() ? nullptr : &it->second;
+}
+
+double random_phase() {
+  static std::mt19937 rng{std::random_device{}()};
+  return std::uniform_real_distribution<double>(0.0, 6.28)(rng);
+}
+
+// Multiplies red and green by 30/255 and blue by 40/255; alpha stays.
+void darken(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(r * 30 / 255), static_cast<Uint8>(g * 30 / 255),
+                           static_cast<Uint8>(b * 40 / 255), a);
+    }
+  }
+}
+
+}  // namespace
+
+PlayerVisual::PlayerVisual(PlayerRef seated, int seat)
+    : player(std::move(seated)), idx(seat), pulse_phase(random_phase()) {
+  const PlayerProfile* profile = profile_of(idx);
+  display_name = profile ? profile->name : player->name;
+  rect = SDL_Rect{0, 0, base_size, base_size};
+  avatar_surf = load_and_crop_avatar(profile ? profile->img : std::string(), base_size);
+  sound = load_clip(profile ? profile->audio : std::string());
+}
+
+void PlayerVisual::calculate_position(Vec2 center, double radius) {
+  const double angle = (-90.0 + idx * 72.0) * std::numbers::pi / 180.0;
+  pos = Vec2{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
+  rect = SDL_Rect{static_cast<int>(pos.x) - base_size / 2, static_cast<int>(pos.y) - base_size / 2, base_size,
+                  base_size};
+}
+
+void PlayerVisual::update(bool is_hovered) {
+  const double goal = is_hovered ? 1.25 : 1.0;
+  scale += (goal - scale) * 0.15;
+  pulse_phase += 0.05;
+}
+
+void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
+  const double cx = pos.x;
+  const double cy = pos.y;
+  const int icx = static_cast<int>(cx);
+  const int icy = static_cast<int>(cy);
+  const bool is_alive = alive();
+  double s = scale;
+  if (is_active && is_alive) s += std::sin(pulse_phase) * 0.03;
+  const int size = static_cast<int>(120 * s);
+
+  if (is_alive) {
+    if (is_active) {
+      const int glow = static_cast<int>(size * 0.6 + std::sin(2 * pulse_phase) * 5);
+      draw_smooth_circle(surf, C_ACCENT.with_alpha(60), cx, cy, glow + 10);
+      draw_smooth_circle(surf, C_ACCENT.with_alpha(100), cx, cy, glow);
+    } else if (is_target) {
+      draw_smooth_circle(surf, C_DANGER.with_alpha(80), cx, cy, static_cast<int>(size * 0.6));
+    } else {
+      draw_smooth_circle(surf, Colour(0, 0, 0, 80), cx, cy + 8, static_cast<int>(size * 0.5));
+    }
+  }
+
+  if (avatar_surf && size > 0) {
+    if (!scaled_ || scaled_size_ != size || scaled_fallen_ != !is_alive) {
+      const double zoom = static_cast<double>(size) / avatar_surf->w;
+      scaled_.reset(zoomSurface(avatar_surf.get(), zoom, zoom, SMOOTHING_ON));
+      if (scaled_ && !is_alive) darken(scaled_.get());
+      if (scaled_) SDL_SetSurfaceBlendMode(scaled_.get(), SDL_BLENDMODE_BLEND);
+      scaled_size_ = size;
+      scaled_fallen_ = !is_alive;
+    }
+    if (scaled_) {
+      SDL_Rect at{icx - scaled_->w / 2, icy - scaled_->h / 2, scaled_->w, scaled_->h};
+      SDL_BlitSurface(scaled_.get(), nullptr, surf, &at);
+    }
+  }
+
+  Colour ring_colour = C_LINE;
+  int ring_width = 3;
+  if (is_active) {
+    ring_colour = C_ACCENT;
+    ring_width = 4;
+  } else if (is_target) {
+    ring_colour = C_DANGER;
+    ring_width = 4;
+  } else if (!is_alive) {
+    ring_colour = Colour(60, 60, 70);
+  }
+  raster::ring(surf, icx, icy, size / 2, ring_width, raster::Paint{ring_colour});
+
+  if (!is_alive) {
+    draw_text(surf, "ELIMINATED", TextFont{"Verdana", static_cast<int>(16 * s), true}, C_DANGER, icx,
+              static_cast<int>(cy + 60 * s), Anchor::Centre);
+    return;
+  }
+
+  const double bar_w = 80 * s;
+  const double bar_h = 10 * s;
+  const int bw = static_cast<int>(bar_w);
+  const int bh = static_cast<int>(bar_h);
+  const int bar_cx = icx;
+  const int bar_cy = static_cast<int>(cy + 70 * s);
+  const SDL_Rect bar{bar_cx - bw / 2, bar_cy - bh / 2, bw, bh};
+  draw_rounded_rect(surf, Colour(40, 40, 50), bar, 5);
+  const double fraction = std::max(0.0, hp() / 20.0);
+  const int fill_w = static_cast<int>(bar_w * fraction);
+  if (fill_w > 0) {
+    const Colour fill = fraction > 0.5 ? C_SUCCESS : (fraction > 0.25 ? C_GOLD : C_DANGER);
+    draw_rounded_rect(surf, fill, SDL_Rect{bar.x, bar.y, fill_w, bh}, 5);
+  }
+  if (s > 1.05) {
+    const std::string health = std::to_string(hp()) + "/" + std::to_string(max_hp());
+    draw_text_shadowed(surf, health, TextFont{"Verdana", static_cast<int>(11 * s), true}, C_TEXT_MAIN,
+                       bar.x + bar.w / 2, bar.y + bar.h / 2, Anchor::Centre);
+  }
+
+  const double badge_x = cx + 40 * s;
+  const double badge_y = cy - 45 * s;
+  draw_smooth_circle(surf, C_GOLD, badge_x, badge_y, 14 * s);
+  draw_text(surf, std::to_string(vp()), TextFont{"Verdana", static_cast<int>(14 * s), true}, Colour(20, 20, 20),
+            static_cast<int>(badge_x), static_cast<int>(badge_y), Anchor::Centre);
+
+  draw_text_shadowed(surf, display_name, TextFont{"segoeuiemoji", static_cast<int>(20 * s), true}, C_TEXT_MAIN, icx,
+                     static_cast<int>(cy - 75 * s), Anchor::Centre);
+}
+
+}  // namespace veltrix::ui

@@ -1,1 +1,53 @@
-// placeholder
+#include "ui/player_profiles/player_profiles.hpp"
+
+#include <filesystem>
+#include <iostream>
+
+#include "ui/theme/theme.hpp"
+
+namespace veltrix::ui {
+
+const std::map<int, PlayerProfile> PLAYER_PROFILES = {
+    {0, {"ORLENA  \U0001F52E", "orlena.jpg", "orlena_asking.mp3"}},
+    {1, {"TAVEK MURO  \U0001F409", "tavek_muro.jpg", "tavek_muro.mp3"}},
+    {2, {"PELUNA  \U0001F319", "corvesta.jpg", "corvesta.mp3"}},
+    {3, {"Dribbon  \U0001F344", "lumfen.jpg", "lumfen.mp3"}},
+    {4, {"ZOLT  \u26A1", "quaddle.jpg", "quaddle.mp3"}},
+};
+
+namespace {
+
+constexpr double MUSIC_VOLUME = 0.2;
+
+}  // namespace
+
+MusicPtr start_music() {
+  const std::filesystem::path path = AUD_DIR() / BGM_FILE;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    std::cout << "[BGM] Placeholder: Add '" << BGM_FILE << "' to " << AUD_DIR().string() << std::endl;
+    return nullptr;
+  }
+  // Without an audio device the game is silent; that was said once at start-up.
+  if (!audio_open()) return nullptr;
+  MusicPtr music(Mix_LoadMUS(path.c_str()));
+  if (!music) {
+    std::cout << "[BGM] Error: " << Mix_GetError() << std::endl;
+    return nullptr;
+  }
+  Mix_VolumeMusic(static_cast<int>(MUSIC_VOLUME * MIX_MAX_VOLUME));
+  if (Mix_PlayMusic(music.get(), -1) != 0) {
+    std::cout << "[BGM] Error: " << Mix_GetError() << std::endl;
+    return nullptr;
+  }
+  return music;
+}
+
+ChunkPtr load_clip(const std::string& audio_file) {
+  const std::filesystem::path path = AUD_DIR() / audio_file;
+  std::error_code ec;
+  if (audio_file.empty() || !std::filesystem::is_regular_file(path, ec) || !audio_open()) return nullptr;
+  return ChunkPtr(Mix_LoadWAV(path.c_str()));
+}
+
+}  // namespace veltrix::ui

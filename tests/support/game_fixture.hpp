@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/rules_fixture.hpp"
+#include "ui/game/Game.hpp"
+
+namespace veltrix::testing {
+
+// A real Game on SDL's dummy drivers, driven through its input handling and
+// per-frame update.
+class GameTest : public RulesTest {
+ protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    game = std::make_unique<ui::Game>();
+    game->fps_cap = 0;
+  }
+  void TearDown() override {
+    game.reset();
+    RulesTest::TearDown();
+  }
+
+  ui::PlayerVisual& token(int seat) { return *game->player_visuals[static_cast<std::size_t>(seat)]; }
+  ui::PlayerVisual& actor() { return token(game->turn); }
+
+  // A mouse press handled with the pointer at (x, y).
+  void click(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    game->handle_input(e, x, y);
+  }
+  void click_token(int seat) {
+    const SDL_Rect r = token(seat).rect;
+    click(r.x + r.w / 2, r.y + r.h / 2);
+  }
+  void click_die() { click(game->dice->rect.x + 55, game->dice->rect.y + 55); }
+
+  // The toolkit's report of a press on the shown button with this action.
+  void press(const std::string& action) {
+    for (const ui::PushButton* b : game->buttons) {
+      if (b->action != action) continue;
+      SDL_Event e{};
+      e.type = ui::UIManager::press_event_type();
+      e.user.code = b->id;
+      game->handle_input(e, 0, 0);
+      return;
+    }
+    ADD_FAILURE() << "no button " << action;
+  }
+
+  // Rolls `face` for the active seat and plays the animation to its end.
+  void roll(const Face& face) {
+    game->start_roll(face);
+    for (int i = 0; i < 40; ++i) game->update(-1, -1);
+  }
+
+  std::vector<std::string> feed() const {
+    std::vector<std::string> lines;
+    for (const auto& entry : game->log_feed->messages) lines.push_back(entry.text);
+    return lines;
+  }
+  std::string newest_line() const { return game->log_feed->messages.front().text; }
+
+  std::vector<std::string> button_labels() const {
+    std::vector<std::string> labels;
+    for (const ui::PushButton* b : game->buttons) labels.push_back(b->text);
+    return labels;
+  }
+
+  std::unique_ptr<ui::Game> game;
+};
+
+}  // namespace veltrix::testing

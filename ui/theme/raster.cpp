@@ -1,0 +1,241 @@
+#include "ui/theme/raster.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace veltrix::ui::raster {
+
+namespace {
+
+inline int blend_channel(int src, int dst, int alpha) { return (src * alpha + dst * (255 - alpha) + 127) / 255; }
+
+struct Target {
+  SDL_Surface* s;
+  const SDL_PixelFormat* f;
+  SDL_Rect clip;
+};
+
+Target target(SDL_Surface* s) { return Target{s, s->format, s->clip_rect}; }
+
+inline Uint32* row_ptr(const Target& t, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(t.s->pixels) + static_cast<std::ptrdiff_t>(y) * t.s->pitch);
+}
+
+inline Uint32 map(const SDL_PixelFormat* f, int r, int g, int b, int a) {
+  Uint32 v = (static_cast<Uint32>(r) << f->Rshift) | (static_cast<Uint32>(g) << f->Gshift) |
+             (static_cast<Uint32>(b) << f->Bshift);
+  if (f->Amask) v |= static_cast<Uint32>(a) << f->Ashift;
+  return v;
+}
+
+inline void put(const Target& t, Uint32* px, const Paint& p) {
+  const SDL_PixelFormat* f = t.f;
+  if (p.mode == Mode::Write) {
+    *px = map(f, p.colour.r, p.colour.g, p.colour.b, p.alpha);
+    return;
+  }
+  const int a = p.alpha;
+  if (a <= 0) return;
+  const Uint32 d = *px;
+  const int dr = static_cast<int>((d & f->Rmask) >> f->Rshift);
+  const int dg = static_cast<int>((d & f->Gmask) >> f->Gshift);
+  const int db = static_cast<int>((d & f->Bmask) >> f->Bshift);
+  if (f->Amask) {
+    const int da = static_cast<int>((d & f->Amask) >> f->Ashift);
+    // Straight-alpha "over", as SDL blends onto a surface with alpha.
+    const int out_a = a + da * (255 - a) / 255;
+    *px = map(f, blend_channel(p.colour.r, dr, a), blend_channel(p.colour.g, dg, a), blend_channel(p.colour.b, db, a),
+              out_a);
+  } else {
+    *px = map(f, blend_channel(p.colour.r, dr, a), blend_channel(p.colour.g, dg, a), blend_channel(p.colour.b, db, a),
+              255);
+  }
+}
+
+inline bool lockable(SDL_Surface* s) { return s && s->format->BytesPerPixel == 4 && s->pixels; }
+
+}  // namespace
+
+void pixel(SDL_Surface* s, int x, int y, const Paint& p) {
+  if (!lockable(s)) return;
+  const Target t = target(s);
+  if (x < t.clip.x || y < t.clip.y || x >= t.clip.x + t.clip.w || y >= t.clip.y + t.clip.h) return;
+  put(t, row_ptr(t, y) + x, p);
+}
+
+void span(SDL_Surface* s, int y, int x0, int x1, const Paint& p) {
+  if (!lockable(s)) return;
+  const Target t = target(s);
+  if (y < t.clip.y || y >= t.clip.y + t.clip.h) return;
+  x0 = std::max(x0, t.clip.x);
+  x1 = std::min(x1, t.clip.x + t.clip.w - 1);
+  if (x0 > x1) return;
+  Uint32* row = row_ptr(t, y);
+  if (p.mode == Mode::Write) {
+    const Uint32 v = map(t.f, p.colour.r, p.colour.g, p.colour.b, p.alpha);
+    std::fill(row + x0, row + x1 + 1, v);
+    return;
+  }
+  for (int x = x0; x <= x1; ++x) put(t, row + x, p);
+}
+
+void disc(SDL_Surface* s, int cx, int cy, int r, const Paint& p) {
+  if (r <= 0) return;
+  for (int dy = -r; dy < r; ++dy) {
+    const double yc = dy + 0.5;
+    const double half = std::sqrt(std::max(0.0, static_cast<double>(r) * r - yc * yc));
+    // Pixel centres x + 0.5 within [-half, half].
+    const int x0 = static_cast<int>(std::ceil(-half - 0.5));
+    const int x1 = static_cast<int>(std::floor(half - 0.5));
+    if (x0 <= x1) span(s, cy + dy, cx + x0, cx + x1, p);
+  }
+}
+
+void ring(SDL_Surface* s, int cx, int cy, int r, int width, const Paint& p) {
+  if (r <= 0 || width <= 0) return;
+  if (width >= r) {
+    disc(s, cx, cy, r, p);
+    return;
+  }
+  const int inner = r - width;
+  for (int dy = -r; dy < r; ++dy) {
+    const double yc = dy + 0.5;
+    const double outer_half = std::sqrt(std::max(0.0, static_cast<double>(r) * r - yc * yc));
+    const int ox0 = static_cast<int>(std::ceil(-outer_half - 0.5));
+    const int ox1 = static_cast<int>(std::floor(outer_half - 0.5));
+    if (ox0 > ox1) continue;
+    const double inner_sq = static_cast<double>(inner) * inner - yc * yc;
+    if (inner_sq <= 0.0) {
+      span(s, cy + dy, cx + ox0, cx + ox1, p);
+      continue;
+    }
+    const double inner_half = std::sqrt(inner_sq);
+    const int ix0 = static_cast<int>(std::ceil(-inner_half - 0.5));
+    const int ix1 = static_cast<int>(std::floor(inner_half - 0.5));
+    if (ix0 > ix1) {
+      span(s, cy + dy, cx + ox0, cx + ox1, p);
+      continue;
+    }
+    span(s, cy + dy, cx + ox0, cx + ix0 - 1, p);
+    span(s, cy + dy, cx + ix1 + 1, cx + ox1, p);
+  }
+}
+
+void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha) {
+  if (r <= 0 || alpha <= 0 || !lockable(s)) return;
+  const Target t = target(s);
+  const double edge = r + 0.5;
+  const int y0 = std::max(cy - r - 1, t.clip.y);
+  const int y1 = std::min(cy + r + 1, t.clip.y + t.clip.h - 1);
+  for (int y = y0; y <= y1; ++y) {
+    const double dy = y - cy;
+    const double reach = edge * edge - dy * dy;
+    if (reach <= 0.0) continue;
+    const double half = std::sqrt(reach);
+    // Pixels well inside the edge are fully covered: one solid run.
+    const double solid_sq = (edge - 1.0) * (edge - 1.0) - dy * dy;
+    const int solid = solid_sq > 0.0 ? static_cast<int>(std::floor(std::sqrt(solid_sq))) : -1;
+    const int xa = std::max(cx - static_cast<int>(std::ceil(half)), t.clip.x);
+    const int xb = std::min(cx + static_cast<int>(std::ceil(half)), t.clip.x + t.clip.w - 1);
+    Uint32* row = row_ptr(t, y);
+    for (int x = xa; x <= xb; ++x) {
+      const int dx = x - cx;
+      double cover = 1.0;
+      if (std::abs(dx) > solid) {
+        const double d = std::sqrt(static_cast<double>(dx) * dx + dy * dy);
+        cover = std::clamp(edge - d, 0.0, 1.0);
+        if (cover <= 0.0) continue;
+      }
+      const int a = static_cast<int>(alpha * cover + 0.5);
+      put(t, row + x, Paint{colour, a, Mode::Blend});
+    }
+  }
+}
+
+int corner_inset(int row, int h, int radius) {
+  if (radius <= 0) return 0;
+  int from_edge = row < radius ? row : (row >= h - radius ? h - 1 - row : -1);
+  if (from_edge < 0) return 0;
+  const double dy = radius - from_edge - 0.5;
+  const double half = std::sqrt(std::max(0.0, static_cast<double>(radius) * radius - dy * dy));
+  return radius - static_cast<int>(std::floor(half + 0.5));
+}
+
+namespace {
+
+int clamp_radius(SDL_Rect r, int radius) { return std::max(0, std::min(radius, std::min(r.w, r.h) / 2)); }
+
+}  // namespace
+
+void rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, const Paint& p) {
+  if (r.w <= 0 || r.h <= 0) return;
+  radius = clamp_radius(r, radius);
+  for (int row = 0; row < r.h; ++row) {
+    const int inset = corner_inset(row, r.h, radius);
+    span(s, r.y + row, r.x + inset, r.x + r.w - 1 - inset, p);
+  }
+}
+
+void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Paint& p) {
+  if (r.w <= 0 || r.h <= 0 || width <= 0) return;
+  radius = clamp_radius(r, radius);
+  if (width * 2 >= std::min(r.w, r.h)) {
+    rounded_fill(s, r, radius, p);
+    return;
+  }
+  const SDL_Rect in{r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width};
+  const int in_radius = clamp_radius(in, radius - width);
+  for (int row = 0; row < r.h; ++row) {
+    const int y = r.y + row;
+    const int outer = corner_inset(row, r.h, radius);
+    const int x0 = r.x + outer;
+    const int x1 = r.x + r.w - 1 - outer;
+    const int in_row = y - in.y;
+    if (in_row < 0 || in_row >= in.h) {
+      span(s, y, x0, x1, p);
+      continue;
+    }
+    const int inner = corner_inset(in_row, in.h, in_radius);
+    span(s, y, x0, in.x + inner - 1, p);
+    span(s, y, in.x + in.w - inner, x1, p);
+  }
+}
+
+void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint& p) {
+  if (width <= 0) return;
+  const int dx = std::abs(x1 - x0);
+  const int dy = std::abs(y1 - y0);
+  const bool steep = dy > dx;
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  const int before = (width - 1) / 2;
+  int err = (steep ? dy : dx) / 2;
+  int x = x0;
+  int y = y0;
+  const int steps = steep ? dy : dx;
+  for (int i = 0; i <= steps; ++i) {
+    if (steep) {
+      span(s, y, x - before, x - before + width - 1, p);
+    } else {
+      for (int k = 0; k < width; ++k) pixel(s, x, y - before + k, p);
+    }
+    if (steep) {
+      y += sy;
+      err -= dx;
+      if (err < 0) {
+        x += sx;
+        err += dy;
+      }
+    } else {
+      x += sx;
+      err -= dy;
+      if (err < 0) {
+        y += sy;
+        err += dx;
+      }
+    }
+  }
+}
+
+}  // namespace veltrix::ui::raster

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "ui/theme/colour.hpp"
+
+// Pixel-level drawing on 32-bit surfaces, clipped to the surface's clip
+// rectangle. "Write" replaces pixels; "blend" composites the colour over them
+// with the given alpha, as a blit with per-pixel alpha would (a target with an
+// alpha channel gets the combined alpha).
+namespace veltrix::ui::raster {
+
+enum class Mode { Write, Blend };
+
+struct Paint {
+  Colour colour;  // red, green, blue used; alpha below
+  int alpha = 255;
+  Mode mode = Mode::Write;
+};
+
+void pixel(SDL_Surface* s, int x, int y, const Paint& p);
+void span(SDL_Surface* s, int y, int x0, int x1, const Paint& p);  // x0..x1 inclusive
+
+// Plain (not anti-aliased) discs and rings: the pixels whose centres lie within
+// the radius of the point (cx, cy), so the diameter is 2r.
+void disc(SDL_Surface* s, int cx, int cy, int r, const Paint& p);
+void ring(SDL_Surface* s, int cx, int cy, int r, int width, const Paint& p);
+
+// An anti-aliased filled disc of radius r centred on the pixel (cx, cy),
+// composited with alpha scaled by each pixel's coverage.
+void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha);
+
+// Rounded rectangles; the radius is clamped to half the shorter side.
+void rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, const Paint& p);
+void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Paint& p);
+
+// A straight line `width` pixels thick (the thickness runs across the line's
+// minor axis).
+void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint& p);
+
+// Left inset of row `row` (0 = top) of a rounded shape of height h with the
+// given corner radius.
+int corner_inset(int row, int h, int radius);
+
+}  // namespace veltrix::ui::raster

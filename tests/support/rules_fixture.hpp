@@ -8,19 +8,20 @@
 
 namespace veltrix::testing {
 
-// Every rules test starts from default settings, an empty registry and an
-// empty standings table, and leaves them so.
+// Default settings, an empty registry and an empty standings table.
+inline void reset_rules_state() {
+  MAX_ROUNDS = DEFAULT_MAX_ROUNDS;
+  TOTAL_PLAYERS = DEFAULT_TOTAL_PLAYERS;
+  Player::player_arrangement = std::make_shared<PlayerList>();
+  IngameRankService::ranks.clear();
+}
+
+// Every rules test starts from that state and leaves it so.
 class RulesTest : public ::testing::Test {
  protected:
   void SetUp() override { reset(); }
   void TearDown() override { reset(); }
-
-  static void reset() {
-    MAX_ROUNDS = DEFAULT_MAX_ROUNDS;
-    TOTAL_PLAYERS = DEFAULT_TOTAL_PLAYERS;
-    Player::player_arrangement = std::make_shared<PlayerList>();
-    IngameRankService::ranks.clear();
-  }
+  static void reset() { reset_rules_state(); }
 };
 
 }  // namespace veltrix::testing

@@ -9,6 +9,16 @@
 
 namespace veltrix::testing {
 
+// The pixel at (x, y) of a surface (alpha is 255 on a surface without it).
+inline SDL_Color pixel_at(SDL_Surface* s, int x, int y) {
+  const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+  Uint32 value = 0;
+  std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+  SDL_Color c{};
+  SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
 // A real window surface to draw on, under whatever video driver the
 // environment names (the tests set SDL_VIDEODRIVER=dummy).
 class SdlTest : public ::testing::Test {
@@ -33,16 +43,7 @@ class SdlTest : public ::testing::Test {
     ASSERT_NE(screen_, nullptr) << SDL_GetError();
   }
 
-  // The pixel at (x, y) of a surface as opaque red, green and blue (alpha too
-  // when the surface has it).
-  static SDL_Color pixel(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    Uint32 value = 0;
-    std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    SDL_Color c{};
-    SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
-  }
+  static SDL_Color pixel(SDL_Surface* s, int x, int y);
   SDL_Color pixel(int x, int y) const { return pixel(screen_, x, y); }
 
   void fill(Uint8 r, Uint8 g, Uint8 b) { SDL_FillRect(screen_, nullptr, SDL_MapRGB(screen_->format, r, g, b)); }
@@ -58,6 +59,8 @@ inline bool same_rgb(SDL_Color a, SDL_Color b, int tolerance = 0) {
 }  // namespace veltrix::testing
 
 #include "ui/platform/fonts.hpp"
+
+inline SDL_Color veltrix::testing::SdlTest::pixel(SDL_Surface* s, int x, int y) { return pixel_at(s, x, y); }
 
 inline void veltrix::testing::SdlTest::TearDownTestSuite() {
   veltrix::ui::shutdown_fonts();

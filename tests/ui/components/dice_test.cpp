@@ -21,7 +21,9 @@ TEST_F(DiceTest, RollTakesFortyUpdatesAndSettlesOnTheTarget) {
     EXPECT_TRUE(dice.rolling);
     EXPECT_GE(dice.offset_x, -5);
     EXPECT_LE(dice.offset_x, 5);
-    if (update % 4 != 0) EXPECT_EQ(dice.val, previous) << "face changed on update " << update;
+    if (update % 4 != 0) {
+      EXPECT_EQ(dice.val, previous) << "face changed on update " << update;
+    }
     previous = dice.val;
   }
   EXPECT_TRUE(dice.update(false));

@@ -16,10 +16,10 @@ class PlayerVisualTest : public testing::SdlTest {
  protected:
   void SetUp() override {
     SdlTest::SetUp();
-    testing::RulesTest::reset();
+    testing::reset_rules_state();
   }
   void TearDown() override {
-    testing::RulesTest::reset();
+    testing::reset_rules_state();
     SdlTest::TearDown();
   }
 };
@@ -27,7 +27,7 @@ class PlayerVisualTest : public testing::SdlTest {
 // Width of the run of `colour` on the bar's middle row, starting at its left end.
 int fill_width(SDL_Surface* s, int x0, int y, SDL_Color colour) {
   int width = 0;
-  while (same_rgb(testing::SdlTest::pixel(s, x0 + width, y), colour)) ++width;
+  while (same_rgb(testing::pixel_at(s, x0 + width, y), colour)) ++width;
   return width;
 }
 

@@ -129,7 +129,7 @@ TEST_F(AvatarTest, UnusableFilesGiveTheColouredDisc) {
     std::fputs("this is not a jpeg", f);
     std::fclose(f);
   }
-  for (const std::string name : {std::string(), std::string("no-such-file.jpg"), garbage.string()}) {
+  for (const std::string& name : {std::string(), std::string("no-such-file.jpg"), garbage.string()}) {
     auto avatar = ui::load_and_crop_avatar(name, 120);
     ASSERT_TRUE(avatar) << name;
     EXPECT_EQ(pixel(avatar.get(), 1, 1).a, 0) << name;

@@ -198,6 +198,7 @@ def tavek_muro():
             path("M 298,404 Q 280,392 270,410 Q 282,404 298,404 Z")]
     p.layer("#ff7a1a", " ".join(nost), blur=6, compose="screen")
     p.layer("#1a0204", " ".join(nost))
+    p.layer("#2a0208", stroke(6, path("M 204,430 Q 256,450 308,430")), blur=1, opacity=0.9)
     fangs = [polygon([(206, 432), (226, 444), (214, 486)]), polygon([(306, 432), (286, 444), (298, 486)]),
              polygon([(234, 446), (246, 449), (240, 468)]), polygon([(278, 446), (266, 449), (272, 468)])]
     p.layer(linear("#ffffff", "#d8c8a8", C, 430, C, 486), " ".join(fangs))
@@ -228,10 +229,10 @@ def corvesta():
     lid = path("M 120,236 Q 150,262 186,240")
     lashes = [polyline([(128, 245), (120, 258)]), polyline([(142, 252), (138, 266)]),
               polyline([(158, 254), (158, 269)]), polyline([(174, 249), (178, 263)])]
-    p.layer("#232a78", stroke(6, lid, *lashes))
-    p.layer("#232a78", stroke(5, path("M 118,214 Q 148,196 178,210")), opacity=0.7)
+    p.layer("#1e2470", stroke(8, lid) + " " + stroke(6, *lashes))
+    p.layer("#1e2470", stroke(6, path("M 118,212 Q 148,194 178,208")), opacity=0.7)
     p.layer("#ff6eb4", ellipse(150, 300, 26, 16), blur=10, opacity=0.75, compose="over")
-    p.layer("#3a2a88", stroke(5, path("M 170,340 Q 190,352 212,340")))
+    p.layer("#2a2078", stroke(7, path("M 166,338 Q 190,356 214,340")))
     # a star resting in the hollow of the crescent
     p.glow("#9ab8ff", circle(336, 232, 70), 30, opacity=0.8)
     p.glow("#ffffff", sparkle(336, 232, 64, 0.16), 6)
@@ -313,8 +314,8 @@ def quaddle():
     """Zolt: a crackling lightning spirit with a crown of bolts."""
     p = Picture(radial([(0, "#6a4a08"), (0.4, "#2c1e06"), (1, "#080602")], cy=270, rx=380))
     clouds = ["-size", "%dx%d" % (S, S), "-seed", "4", "plasma:#4a3a1a-#000000",
-              "-blur", "0x10", "-colorspace", "gray", "-auto-level", "-fill", "#7a5a20", "-tint", "100"]
-    p.layer(clouds, "rectangle 0,0 %d,%d" % (S, S), opacity=0.55, compose="screen")
+              "-blur", "0x10", "-colorspace", "gray", "-auto-level", "-fill", "#8a5a10", "-tint", "100"]
+    p.layer(clouds, "rectangle 0,0 %d,%d" % (S, S), opacity=0.35, compose="screen")
     cx, cy, r = C, 292, 112
     rng = random.Random(44)
     # electric arcs out to the rim
@@ -351,8 +352,8 @@ def quaddle():
     p.layer(radial([(0, "#ffffff"), (0.45, "#fff27a"), (0.75, "#ffd700"), (1, "#ff8a00")],
                    cx=cx, cy=cy - 30, rx=270), crown)
     head = circle(cx, cy, r)
-    p.layer(radial([(0, "#ffffff"), (0.55, "#fff6b0"), (0.85, "#ffd700"), (1, "#f0a000")],
-                   cx=cx - 20, cy=cy - 30, rx=150), head)
+    p.layer(radial([(0, "#ffffff"), (0.3, "#fff3a0"), (0.7, "#ffd700"), (1, "#f09000")],
+                   cx=cx - 30, cy=cy - 40, rx=160), head)
     p.layer("#b86a00", stroke(22, head), blur=12, opacity=0.45, clip=head)
     inner = [polyline(jagged(rng, cx - 90, cy + 40 - 30 * i, cx + 90, cy + 20 - 36 * i, 8, 10)) for i in range(4)]
     p.layer("#ffffff", stroke(2, *inner), blur=1, opacity=0.35, clip=head)

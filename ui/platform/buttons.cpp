@@ -1,1 +1,254 @@
-// placeholder
+#include "ui/platform/buttons.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "ui/platform/fonts.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+// The default look.
+constexpr SDL_Color kFill{45, 48, 68, 255};
+constexpr SDL_Color kFillLit{65, 70, 100, 255};
+constexpr SDL_Color kFillPressed{30, 32, 48, 255};
+constexpr SDL_Color kBorder{90, 95, 140, 255};
+constexpr SDL_Color kBorderLit{100, 100, 255, 255};
+constexpr SDL_Color kText{235, 235, 245, 255};
+constexpr int kRadius = 8;
+constexpr int kBorderWidth = 2;
+constexpr const char* kFontFamily = "DejaVu Sans";
+constexpr int kFontSize = 16;
+constexpr bool kFontBold = true;
+constexpr double kHighlightSeconds = 0.1;
+
+SDL_Color mix(SDL_Color from, SDL_Color to, double t) {
+  const auto channel = [t](Uint8 a, Uint8 b) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); };
+  return SDL_Color{channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), 255};
+}
+
+bool contains(const SDL_Rect& r, int x, int y) {
+  const SDL_Point p{x, y};
+  return SDL_PointInRect(&p, &r) == SDL_TRUE;
+}
+
+// Per-pixel access for the corners, in whatever format the surface has.
+class Pixels {
+ public:
+  explicit Pixels(SDL_Surface* s) : s_(s), locked_(SDL_LockSurface(s) == 0) {}
+  ~Pixels() {
+    if (locked_) SDL_UnlockSurface(s_);
+  }
+  Pixels(const Pixels&) = delete;
+  Pixels& operator=(const Pixels&) = delete;
+
+  // Lays `c` over the pixel at (x, y) with the given coverage, inside the clip.
+  void blend(int x, int y, SDL_Color c, double coverage) {
+    if (!locked_ || coverage <= 0.0 || !contains(s_->clip_rect, x, y)) return;
+    const int bpp = s_->format->BytesPerPixel;
+    Uint8* at = static_cast<Uint8*>(s_->pixels) + static_cast<std::ptrdiff_t>(y) * s_->pitch +
+                static_cast<std::ptrdiff_t>(x) * bpp;
+    Uint32 value = 0;
+    if (coverage < 1.0) {
+      std::memcpy(&value, at, static_cast<std::size_t>(bpp));
+      SDL_Color under{};
+      SDL_GetRGB(value, s_->format, &under.r, &under.g, &under.b);
+      c = mix(under, c, coverage);
+    }
+    value = SDL_MapRGB(s_->format, c.r, c.g, c.b);
+    std::memcpy(at, &value, static_cast<std::size_t>(bpp));
+  }
+
+ private:
+  SDL_Surface* s_;
+  bool locked_;
+};
+
+// A filled rectangle with round corners of `radius` (at most half the shorter
+// side). The straight parts are plain fills; each corner pixel is covered by
+// the share of its 4 x 4 sample points that fall inside the arc, which gives
+// the corners a smooth edge.
+void fill_rounded_rect(SDL_Surface* surface, SDL_Rect r, int radius, SDL_Color c) {
+  if (r.w <= 0 || r.h <= 0) return;
+  radius = std::clamp(radius, 0, std::min(r.w, r.h) / 2);
+  const Uint32 value = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+  const std::array<SDL_Rect, 3> straight{{
+      {r.x + radius, r.y, r.w - 2 * radius, r.h},
+      {r.x, r.y + radius, radius, r.h - 2 * radius},
+      {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius},
+  }};
+  for (const SDL_Rect& part : straight) {
+    if (part.w > 0 && part.h > 0) SDL_FillRect(surface, &part, value);
+  }
+  if (radius == 0) return;
+
+  Pixels pixels(surface);
+  constexpr int kSamples = 4;
+  const double r2 = static_cast<double>(radius) * radius;
+  for (int dy = 0; dy < radius; ++dy) {
+    for (int dx = 0; dx < radius; ++dx) {
+      // (dx, dy) counts from the outer corner; the arc's centre is (radius, radius).
+      int inside = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const double px = dx + (sx + 0.5) / kSamples - radius;
+          const double py = dy + (sy + 0.5) / kSamples - radius;
+          if (px * px + py * py <= r2) ++inside;
+        }
+      }
+      const double coverage = static_cast<double>(inside) / (kSamples * kSamples);
+      const int left = r.x + dx;
+      const int right = r.x + r.w - 1 - dx;
+      const int top = r.y + dy;
+      const int bottom = r.y + r.h - 1 - dy;
+      pixels.blend(left, top, c, coverage);
+      pixels.blend(right, top, c, coverage);
+      pixels.blend(left, bottom, c, coverage);
+      pixels.blend(right, bottom, c, coverage);
+    }
+  }
+}
+
+// The border is the outer shape in the border colour with the inset shape
+// filled over it.
+void draw_rounded_box(SDL_Surface* surface, SDL_Rect r, SDL_Color fill, SDL_Color border) {
+  fill_rounded_rect(surface, r, kRadius, border);
+  const int radius = std::clamp(kRadius, 0, std::min(r.w, r.h) / 2);
+  const SDL_Rect inner{r.x + kBorderWidth, r.y + kBorderWidth, r.w - 2 * kBorderWidth, r.h - 2 * kBorderWidth};
+  fill_rounded_rect(surface, inner, std::max(0, radius - kBorderWidth), fill);
+}
+
+// The label centred on the button: horizontally by its width, vertically by
+// the height of its capitals, so that upper-case labels sit in the middle.
+void draw_label(SDL_Surface* surface, const PushButton& b, int sink) {
+  if (b.text.empty()) return;
+  SDL_Surface* text = render_text(b.text, kFontFamily, kFontSize, kFontBold, kText);
+  TTF_Font* font = get_font(kFontFamily, kFontSize, kFontBold);
+  if (!text || !font) return;
+  int cap_height = TTF_FontAscent(font);
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0) cap_height = maxy;
+  const int baseline = b.rect.y + (b.rect.h + cap_height) / 2 + sink;
+  SDL_Rect at{b.rect.x + (b.rect.w - text->w) / 2, baseline - TTF_FontAscent(font), text->w, text->h};
+
+  SDL_Rect previous_clip;
+  SDL_GetClipRect(surface, &previous_clip);
+  const SDL_Rect inner{b.rect.x + kBorderWidth, b.rect.y + kBorderWidth, b.rect.w - 2 * kBorderWidth,
+                       b.rect.h - 2 * kBorderWidth};
+  SDL_Rect clip;
+  if (SDL_IntersectRect(&inner, &previous_clip, &clip) == SDL_TRUE) {
+    SDL_SetClipRect(surface, &clip);
+    SDL_BlitSurface(text, nullptr, surface, &at);
+    SDL_SetClipRect(surface, &previous_clip);
+  }
+}
+
+int next_button_id = 1;
+
+}  // namespace
+
+UIManager::UIManager(int width, int height) : width_(width), height_(height) {}
+
+UIManager::~UIManager() = default;
+
+void UIManager::set_window_resolution(int width, int height) {
+  width_ = width;
+  height_ = height;
+}
+
+PushButton* UIManager::create_button(SDL_Rect rect, std::string text) {
+  auto button = std::make_unique<PushButton>();
+  button->id = next_button_id++;
+  button->rect = rect;
+  button->text = std::move(text);
+  buttons_.push_back(std::move(button));
+  track_pointer(pointer_.x, pointer_.y);
+  return buttons_.back().get();
+}
+
+void UIManager::destroy_button(PushButton* button) {
+  std::erase_if(buttons_, [button](const auto& b) { return b.get() == button; });
+}
+
+PushButton* UIManager::find(int id) const {
+  const auto it = std::find_if(buttons_.begin(), buttons_.end(), [id](const auto& b) { return b->id == id; });
+  return it == buttons_.end() ? nullptr : it->get();
+}
+
+PushButton* UIManager::button_at(int x, int y) const {
+  // The last drawn lies on top.
+  for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
+    if (contains((*it)->rect, x, y)) return it->get();
+  }
+  return nullptr;
+}
+
+void UIManager::track_pointer(int x, int y) {
+  pointer_ = SDL_Point{x, y};
+  const PushButton* top = button_at(x, y);
+  for (const auto& b : buttons_) b->hovered = b.get() == top;
+}
+
+bool UIManager::process_events(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION: track_pointer(event.motion.x, event.motion.y); return false;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) track_pointer(-1, -1);
+      return false;
+    case SDL_MOUSEBUTTONDOWN: {
+      track_pointer(event.button.x, event.button.y);
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      PushButton* target = button_at(event.button.x, event.button.y);
+      for (const auto& b : buttons_) b->held = b.get() == target;
+      return target != nullptr;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      track_pointer(event.button.x, event.button.y);
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      PushButton* target = button_at(event.button.x, event.button.y);
+      const bool pressed = target && target->held;
+      for (const auto& b : buttons_) b->held = false;
+      if (pressed) {
+        SDL_Event press{};
+        press.type = press_event_type();
+        press.user.windowID = event.button.windowID;
+        press.user.code = target->id;
+        SDL_PushEvent(&press);
+      }
+      return target != nullptr;
+    }
+    default: return false;
+  }
+}
+
+void UIManager::update(double dt_seconds) {
+  const double step = std::max(0.0, dt_seconds) / kHighlightSeconds;
+  for (const auto& b : buttons_) {
+    const double goal = b->hovered ? 1.0 : 0.0;
+    b->highlight = b->highlight < goal ? std::min(goal, b->highlight + step) : std::max(goal, b->highlight - step);
+  }
+}
+
+void UIManager::draw_ui(SDL_Surface* surface) const {
+  if (!surface) return;
+  for (const auto& b : buttons_) {
+    const bool pressed = b->held && b->hovered;
+    const SDL_Color fill = pressed ? kFillPressed : mix(kFill, kFillLit, b->highlight);
+    const SDL_Color border = pressed ? kBorderLit : mix(kBorder, kBorderLit, b->highlight);
+    draw_rounded_box(surface, b->rect, fill, border);
+    draw_label(surface, *b, pressed ? 1 : 0);
+  }
+}
+
+Uint32 UIManager::press_event_type() {
+  static const Uint32 type = [] {
+    const Uint32 registered = SDL_RegisterEvents(1);
+    return registered == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : registered;
+  }();
+  return type;
+}
+
+}  // namespace veltrix::ui

@@ -1,1 +1,526 @@
-// placeholder
+#include "ui/platform/fonts.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ui/platform/sdl_handles.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr std::size_t kTextCacheCapacity = 512;
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kTextSelector = 0xFE0E;
+constexpr char32_t kEmojiSelector = 0xFE0F;
+
+// ---------------------------------------------------------------- UTF-8
+
+// Each malformed sequence (bad lead byte, missing continuation, overlong
+// form, surrogate, beyond U+10FFFF) becomes one U+FFFD.
+std::u32string decode_utf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t smallest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      cp = lead & 0x1F;
+      smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      cp = lead & 0x0F;
+      smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      cp = lead & 0x07;
+      smallest = 0x10000;
+    } else {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    std::size_t read = 1;
+    while (read < length && i + read < text.size() && (static_cast<unsigned char>(text[i + read]) & 0xC0) == 0x80) {
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + read]) & 0x3F);
+      ++read;
+    }
+    const bool bad = read < length || cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
+    out.push_back(bad ? kReplacement : cp);
+    i += read;
+  }
+  return out;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// ---------------------------------------------------------------- character classes
+
+// Characters shown as colour pictures unless a U+FE0E asks for text: the
+// pictograph planes, and the older symbols whose default presentation is
+// emoji (a text face such as DejaVu Sans has a plain glyph for many of them).
+bool prefers_emoji(char32_t cp) {
+  if (cp >= 0x1F000 && cp <= 0x1FAFF) return true;
+  static constexpr std::pair<char32_t, char32_t> kSymbols[] = {
+      {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615},
+      {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1}, {0x26AA, 0x26AB}, {0x26BD, 0x26BE},
+      {0x26C4, 0x26C5}, {0x26CE, 0x26CE}, {0x26D4, 0x26D4}, {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5},
+      {0x26FA, 0x26FA}, {0x26FD, 0x26FD}, {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728}, {0x274C, 0x274C},
+      {0x274E, 0x274E}, {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797}, {0x27B0, 0x27B0}, {0x27BF, 0x27BF},
+      {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55},
+  };
+  return std::any_of(std::begin(kSymbols), std::end(kSymbols),
+                     [cp](const auto& r) { return cp >= r.first && cp <= r.second; });
+}
+
+// Parts of a sequence that belong with the character before them: the zero
+// width joiner, the keycap mark, skin tone modifiers and tag characters.
+bool joins_previous(char32_t cp) {
+  return cp == 0x200D || cp == 0x20E3 || (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+bool invisible(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == kTextSelector || cp == kEmojiSelector;
+}
+
+// ---------------------------------------------------------------- fontconfig
+
+struct Face {
+  std::string file;
+  int index = 0;
+  bool bold = false;        // a bold weight of its own: no emboldening needed
+  bool colour = false;      // colour glyphs (emoji)
+  bool fixed_size = false;  // bitmap strikes only: drawn at their size, then scaled
+};
+
+struct PatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// The best installed face for a family and weight; optionally only among
+// colour or non-colour faces, and only among faces with a given character
+// (fontconfig ranks coverage above the family, so a missing family or
+// character leads to its configured substitute).
+std::optional<Face> match_face(const std::string& family, bool bold, std::optional<bool> colour,
+                               std::optional<char32_t> character) {
+  PatternPtr pattern(FcPatternCreate());
+  if (!pattern) return std::nullopt;
+  if (!family.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  if (colour) FcPatternAddBool(pattern.get(), FC_COLOR, *colour ? FcTrue : FcFalse);
+  if (character) {
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, *character);
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+  }
+  if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return std::nullopt;
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  const PatternPtr found(FcFontMatch(nullptr, pattern.get(), &result));
+  if (!found) return std::nullopt;
+
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+  if (character) {
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(found.get(), FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, *character)) {
+      return std::nullopt;
+    }
+  }
+  Face face;
+  face.file = reinterpret_cast<const char*>(file);
+  FcPatternGetInteger(found.get(), FC_INDEX, 0, &face.index);
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(found.get(), FC_WEIGHT, 0, &weight);
+  // The stock configuration marks a regular face matched for a bold request
+  // as bold-by-emboldening; it then needs the synthetic style.
+  FcBool flag = FcFalse;
+  const bool embolden = FcPatternGetBool(found.get(), FC_EMBOLDEN, 0, &flag) == FcResultMatch && flag;
+  face.bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
+  face.colour = FcPatternGetBool(found.get(), FC_COLOR, 0, &flag) == FcResultMatch && flag;
+  flag = FcTrue;
+  face.fixed_size = FcPatternGetBool(found.get(), FC_OUTLINE, 0, &flag) == FcResultMatch && !flag;
+  return face;
+}
+
+// ---------------------------------------------------------------- smooth scaling
+
+// One output pixel as a weighted sum of input pixels along one axis.
+using Taps = std::vector<std::pair<int, float>>;
+
+// Shrinking averages the input span each output pixel covers (no aliasing at
+// the large factors the emoji bitmaps need); growing interpolates linearly.
+std::vector<Taps> filter_taps(int from, int to) {
+  std::vector<Taps> taps(static_cast<std::size_t>(to));
+  const double scale = static_cast<double>(to) / from;
+  for (int i = 0; i < to; ++i) {
+    Taps& t = taps[static_cast<std::size_t>(i)];
+    if (scale <= 1.0) {
+      const double lo = i / scale;
+      const double hi = (i + 1) / scale;
+      const int last = std::min(from - 1, static_cast<int>(std::ceil(hi)) - 1);
+      for (int s = static_cast<int>(std::floor(lo)); s <= last; ++s) {
+        const double w = std::min(hi, s + 1.0) - std::max(lo, static_cast<double>(s));
+        if (w > 0) t.emplace_back(s, static_cast<float>(w));
+      }
+    } else {
+      const double centre = (i + 0.5) / scale - 0.5;
+      const int s0 = static_cast<int>(std::floor(centre));
+      const double f = centre - s0;
+      t.emplace_back(std::clamp(s0, 0, from - 1), static_cast<float>(1.0 - f));
+      t.emplace_back(std::clamp(s0 + 1, 0, from - 1), static_cast<float>(f));
+    }
+    float sum = 0;
+    for (const auto& [s, w] : t) sum += w;
+    for (auto& [s, w] : t) w /= sum;
+  }
+  return taps;
+}
+
+// An ARGB8888 copy of `src` at w x h, filtered with premultiplied alpha so
+// that transparent pixels do not darken the edges.
+SurfacePtr resample(SDL_Surface* src, int w, int h) {
+  SurfacePtr out = make_alpha_surface(w, h);
+  if (!out || src->w <= 0 || src->h <= 0) return out;
+  const int sw = src->w;
+  const int sh = src->h;
+  std::vector<std::array<float, 4>> in(static_cast<std::size_t>(sw) * sh);
+  for (int y = 0; y < sh; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * src->pitch);
+    for (int x = 0; x < sw; ++x) {
+      const Uint32 p = row[x];
+      const float a = static_cast<float>(p >> 24) / 255.0f;
+      in[static_cast<std::size_t>(y) * sw + x] = {static_cast<float>((p >> 16) & 0xFF) * a,
+                                                  static_cast<float>((p >> 8) & 0xFF) * a,
+                                                  static_cast<float>(p & 0xFF) * a, a};
+    }
+  }
+  const auto across = filter_taps(sw, w);
+  const auto down = filter_taps(sh, h);
+  std::vector<std::array<float, 4>> wide(static_cast<std::size_t>(w) * sh, {0, 0, 0, 0});
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < w; ++x) {
+      auto& acc = wide[static_cast<std::size_t>(y) * w + x];
+      for (const auto& [s, weight] : across[static_cast<std::size_t>(x)]) {
+        const auto& p = in[static_cast<std::size_t>(y) * sw + s];
+        for (int c = 0; c < 4; ++c) acc[c] += p[c] * weight;
+      }
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      std::array<float, 4> acc{0, 0, 0, 0};
+      for (const auto& [s, weight] : down[static_cast<std::size_t>(y)]) {
+        const auto& p = wide[static_cast<std::size_t>(s) * w + x];
+        for (int c = 0; c < 4; ++c) acc[c] += p[c] * weight;
+      }
+      const float a = std::clamp(acc[3], 0.0f, 1.0f);
+      const auto channel = [a](float premultiplied) {
+        return a > 0 ? static_cast<Uint32>(std::lround(std::clamp(premultiplied / a, 0.0f, 255.0f))) : 0u;
+      };
+      row[x] = (static_cast<Uint32>(std::lround(a * 255.0f)) << 24) | (channel(acc[0]) << 16) | (channel(acc[1]) << 8) |
+               channel(acc[2]);
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- text cache
+
+struct TextKey {
+  std::string text;
+  std::string family;
+  int size = 0;
+  bool bold = false;
+  Uint8 r = 0, g = 0, b = 0;
+  bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+  std::size_t operator()(const TextKey& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>{}(k.family));
+    mix(static_cast<std::size_t>(k.size));
+    mix((static_cast<std::size_t>(k.bold) << 24) | (static_cast<std::size_t>(k.r) << 16) |
+        (static_cast<std::size_t>(k.g) << 8) | k.b);
+    return h;
+  }
+};
+
+// Least recently used texts are dropped first.
+class TextCache {
+ public:
+  SDL_Surface* find(const TextKey& key) {
+    const auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, it->second);
+    return it->second->second.get();
+  }
+
+  SDL_Surface* insert(TextKey key, SurfacePtr surface) {
+    while (entries_.size() >= kTextCacheCapacity) {
+      index_.erase(entries_.back().first);
+      entries_.pop_back();
+    }
+    entries_.emplace_front(std::move(key), std::move(surface));
+    index_.emplace(entries_.front().first, entries_.begin());
+    return entries_.front().second.get();
+  }
+
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  using Entries = std::list<std::pair<TextKey, SurfacePtr>>;
+  Entries entries_;
+  std::unordered_map<TextKey, Entries::iterator, TextKeyHash> index_;
+};
+
+// ---------------------------------------------------------------- registry
+
+struct OpenFont {
+  FontPtr font;
+  Face face;
+};
+
+class FontRegistry {
+ public:
+  const OpenFont* family_font(const std::string& family, int size, bool bold) {
+    size = std::max(size, 1);
+    const auto key = std::make_tuple(family, size, bold);
+    if (const auto it = family_fonts_.find(key); it != family_fonts_.end()) return it->second;
+    for (const std::string& name : {family, std::string("sans-serif")}) {
+      const auto& face = family_face(name, bold);
+      if (!face) continue;
+      if (const OpenFont* font = open(*face, size, bold)) {
+        family_fonts_.emplace(key, font);
+        return font;
+      }
+    }
+    return nullptr;
+  }
+
+  SDL_Surface* render(std::string_view text, const std::string& family, int size, bool bold, SDL_Color colour) {
+    if (text.empty()) return nullptr;
+    size = std::max(size, 1);
+    TextKey key{std::string(text), family, size, bold, colour.r, colour.g, colour.b};
+    if (SDL_Surface* cached = texts_.find(key)) return cached;
+    SurfacePtr drawn = draw(decode_utf8(text), family, size, bold, colour);
+    if (!drawn) return nullptr;
+    return texts_.insert(std::move(key), std::move(drawn));
+  }
+
+  std::size_t cached_texts() const { return texts_.size(); }
+
+ private:
+  struct Run {
+    const OpenFont* font = nullptr;
+    std::string utf8;
+  };
+
+  // A colour emoji face is no text face: its one bitmap size dwarfs any line.
+  const std::optional<Face>& family_face(const std::string& family, bool bold) {
+    const auto key = std::make_pair(family, bold);
+    if (const auto it = family_faces_.find(key); it != family_faces_.end()) return it->second;
+    std::optional<Face> face = match_face(family, bold, std::nullopt, std::nullopt);
+    if (face && face->colour) {
+      face = match_face(family, bold, false, std::nullopt);
+      if (face && face->colour) face.reset();
+    }
+    return family_faces_.emplace(key, std::move(face)).first->second;
+  }
+
+  const std::optional<Face>& character_face(const std::string& family, bool bold, char32_t cp, bool emoji) {
+    const auto key = std::make_tuple(family, bold, cp, emoji);
+    if (const auto it = character_faces_.find(key); it != character_faces_.end()) return it->second;
+    auto face = match_face(family, bold, emoji ? std::optional<bool>(true) : std::nullopt, cp);
+    return character_faces_.emplace(key, std::move(face)).first->second;
+  }
+
+  const OpenFont* open(const Face& face, int size, bool bold) {
+    const bool embolden = bold && !face.bold && !face.colour;
+    // A bitmap face opens at its own strike whatever the size asked.
+    const int open_size = face.fixed_size ? 0 : size;
+    const auto key = std::make_tuple(face.file, face.index, open_size, embolden);
+    if (const auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
+    FontPtr font(TTF_OpenFontIndex(face.file.c_str(), open_size, face.index));
+    if (!font) return nullptr;
+    if (embolden) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+    return &fonts_.emplace(key, OpenFont{std::move(font), face}).first->second;
+  }
+
+  static bool provides(const OpenFont* font, char32_t cp) {
+    return font && TTF_GlyphIsProvided32(font->font.get(), cp) != 0;
+  }
+
+  const OpenFont* font_for(char32_t cp, bool emoji, const OpenFont* text, const std::string& family, int size,
+                           bool bold) {
+    if (emoji) {
+      if (const auto& face = character_face(family, bold, cp, true)) {
+        if (const OpenFont* font = open(*face, size, bold); provides(font, cp)) return font;
+      }
+    }
+    if (provides(text, cp)) return text;
+    if (const auto& face = character_face(family, bold, cp, false)) {
+      if (const OpenFont* font = open(*face, size, bold); provides(font, cp)) return font;
+    }
+    return text;  // its missing-glyph box
+  }
+
+  std::vector<Run> split_runs(const std::u32string& text, const OpenFont* base, const std::string& family, int size,
+                              bool bold) {
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char32_t cp = text[i];
+      if (invisible(cp)) continue;
+      if (joins_previous(cp)) {
+        if (!runs.empty()) append_utf8(runs.back().utf8, cp);
+        continue;
+      }
+      const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+      const bool emoji = next == kEmojiSelector || (next != kTextSelector && prefers_emoji(cp));
+      const OpenFont* font = font_for(cp, emoji, base, family, size, bold);
+      if (runs.empty() || runs.back().font != font) runs.push_back(Run{font, {}});
+      append_utf8(runs.back().utf8, cp);
+    }
+    return runs;
+  }
+
+  SurfacePtr draw(const std::u32string& text, const std::string& family, int size, bool bold, SDL_Color colour) {
+    const OpenFont* base = family_font(family, size, bold);
+    if (!base) return nullptr;
+    const int line_height = TTF_FontHeight(base->font.get());
+    const SDL_Color ink{colour.r, colour.g, colour.b, 255};
+
+    struct Piece {
+      SurfacePtr surface;
+      int top;  // relative to the baseline
+    };
+    std::vector<Piece> pieces;
+    for (const Run& run : split_runs(text, base, family, size, bold)) {
+      TTF_Font* font = run.font->font.get();
+      SurfacePtr drawn(TTF_RenderUTF8_Blended(font, run.utf8.c_str(), ink));
+      if (!drawn) continue;
+      if (drawn->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!drawn) continue;
+      }
+      double scale = 1.0;
+      const int height = TTF_FontHeight(font);
+      if (run.font->face.fixed_size && height > 0 && height != line_height) {
+        scale = static_cast<double>(line_height) / height;
+        const int w = std::max(1, static_cast<int>(std::lround(drawn->w * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(drawn->h * scale)));
+        drawn = resample(drawn.get(), w, h);
+        if (!drawn) continue;
+      }
+      const int top = -static_cast<int>(std::lround(TTF_FontAscent(font) * scale));
+      pieces.push_back(Piece{std::move(drawn), top});
+    }
+    if (pieces.empty()) return nullptr;
+    if (pieces.size() == 1) {
+      SDL_SetSurfaceBlendMode(pieces.front().surface.get(), SDL_BLENDMODE_BLEND);
+      return std::move(pieces.front().surface);
+    }
+
+    int width = 0;
+    int top = 0;
+    int bottom = 0;
+    for (const Piece& p : pieces) {
+      width += p.surface->w;
+      top = std::min(top, p.top);
+      bottom = std::max(bottom, p.top + p.surface->h);
+    }
+    SurfacePtr line = make_alpha_surface(width, bottom - top);
+    if (!line) return nullptr;
+    int x = 0;
+    for (const Piece& p : pieces) {
+      // Side by side without overlap: a straight copy keeps the alpha exact.
+      SDL_SetSurfaceBlendMode(p.surface.get(), SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, p.top - top, p.surface->w, p.surface->h};
+      SDL_BlitSurface(p.surface.get(), nullptr, line.get(), &at);
+      x += p.surface->w;
+    }
+    return line;
+  }
+
+  std::map<std::pair<std::string, bool>, std::optional<Face>> family_faces_;
+  std::map<std::tuple<std::string, bool, char32_t, bool>, std::optional<Face>> character_faces_;
+  std::map<std::tuple<std::string, int, int, bool>, OpenFont> fonts_;
+  std::map<std::tuple<std::string, int, bool>, const OpenFont*> family_fonts_;
+  TextCache texts_;
+};
+
+// Deliberately not a static object: its fonts must close before TTF_Quit,
+// which shutdown_fonts guarantees and an exit-time destructor would not.
+FontRegistry* registry = nullptr;
+
+FontRegistry& fonts() {
+  if (!registry) registry = new FontRegistry();
+  return *registry;
+}
+
+}  // namespace
+
+TTF_Font* get_font(const std::string& family, int size, bool bold) {
+  const OpenFont* font = fonts().family_font(family, size, bold);
+  return font ? font->font.get() : nullptr;
+}
+
+SDL_Surface* render_text(std::string_view text, const std::string& family, int size, bool bold, SDL_Color colour) {
+  return fonts().render(text, family, size, bold, colour);
+}
+
+std::size_t cached_text_count() { return registry ? registry->cached_texts() : 0; }
+
+void shutdown_fonts() {
+  delete registry;
+  registry = nullptr;
+  FcFini();
+}
+
+}  // namespace veltrix::ui

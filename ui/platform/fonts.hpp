@@ -3,24 +3,35 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace veltrix::ui {
 
 // A system font by family, pixel size and boldness, found through fontconfig
-// (the default font when the family is not installed). Fonts are opened once
-// and cached. Null only when no font at all can be opened.
+// (the default font when the family is not installed). When the family
+// resolves to a colour emoji face, which has one fixed bitmap size, the
+// family's best text face is given instead; render_text still draws the emoji
+// in colour. A bold request on a face without a bold weight is emboldened.
+// Sizes below 1 count as 1. Fonts are opened once and cached by (family,
+// size, bold). Null only when no font at all can be opened.
 TTF_Font* get_font(const std::string& family, int size, bool bold);
 
 // The text drawn anti-aliased in `colour` (its alpha is ignored), with every
-// character that the family's face lacks (emoji included) drawn from a face
-// that has it, scaled to the line's height. The surface has per-pixel alpha
-// and belongs to a cache: it stays valid until the next render_text call that
-// may evict it, so callers blit it at once or copy it. Null for empty text.
+// character that the family's face lacks drawn from a face that has it; emoji
+// come from a colour face, scaled to the line's height and set on the same
+// baseline. Bytes that are not UTF-8 are drawn as U+FFFD. The ARGB8888
+// surface has per-pixel alpha and belongs to a cache of recent texts: it stays
+// valid until the next render_text call that may evict it, so callers blit it
+// at once or copy it. Null for empty text.
 SDL_Surface* render_text(std::string_view text, const std::string& family, int size, bool bold, SDL_Color colour);
 
-// Closes every cached font and rendered text; called before TTF_Quit.
+// How many rendered texts the cache holds now; it never exceeds a few hundred.
+std::size_t cached_text_count();
+
+// Closes every cached font and rendered text and releases fontconfig's own
+// data; called before TTF_Quit. Fonts are found and opened again on demand.
 void shutdown_fonts();
 
 }  // namespace veltrix::ui

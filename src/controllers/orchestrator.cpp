@@ -1,0 +1,56 @@
+#include "src/controllers/orchestrator.hpp"
+
+#include <string>
+
+#include "src/configs/constants.hpp"
+#include "src/utils/console_input.hpp"
+#include "src/utils/list_form.hpp"
+
+namespace veltrix {
+
+const int& GameController::IN_GAME_MAX_ROUNDS = MAX_ROUNDS;
+
+GameController::GameController(TurnResolverService& turn_resolver_service,
+                               std::shared_ptr<PlayerList>& ingame_player_model,
+                               IngameRankService& ingame_ranking_service, std::istream& in, std::ostream& out)
+    : turn_resolver_service(turn_resolver_service),
+      ingame_player_model(ingame_player_model),
+      ingame_ranking_service(ingame_ranking_service),
+      in_(in),
+      out_(out) {}
+
+const PlayerList& GameController::get_participants() const { return TurnResolverService::participants; }
+
+void GameController::initiate_players() {
+  for (int i = 1; i <= TOTAL_PLAYERS; ++i) {
+    Player::create(ask(in_, out_, "player " + std::to_string(i) + " name: "));
+  }
+  TurnResolverService::set_participants(*ingame_player_model);
+  ingame_ranking_service.initiate_ranks();
+
+  std::vector<std::string> names;
+  for (const PlayerRef& player : get_participants()) names.push_back(player->name);
+  out_ << "players joined the game: " << list_form(names) << '\n';
+  out_ << "initial rankings " << list_form(ingame_ranking_service.get_ranks_list()) << '\n';
+  out_ << "Game Started!" << '\n';
+}
+
+void GameController::start_game_loop() {
+  while (CURRENT_ROUND < IN_GAME_MAX_ROUNDS) {
+    const int round = CURRENT_ROUND + 1;
+    out_ << "--- Round " << round << " ---" << '\n';
+    turn_resolver_service.resolve_turns();
+    if (ingame_ranking_service.check_rank()) {
+      out_ << "Updated Rankings after Round " << round << ": " << list_form(ingame_ranking_service.get_ranks_list())
+           << '\n';
+    }
+    for (const PlayerRef& player : get_participants()) {
+      player->last_targetedby.reset();
+      player->last_targetedto.reset();
+    }
+    ++CURRENT_ROUND;
+  }
+  out_ << "Game Over! Maximum rounds reached." << std::endl;
+}
+
+}  // namespace veltrix

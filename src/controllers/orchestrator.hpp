@@ -1,0 +1,43 @@
+#pragma once
+
+#include <iostream>
+#include <memory>
+
+#include "src/models/Player.hpp"
+#include "src/services/Rank.hpp"
+#include "src/services/TurnResolver.hpp"
+
+namespace veltrix {
+
+// Runs a console game: asks for the players' names, seats them, and plays
+// every round, printing the standings whenever their order changes.
+class GameController {
+ public:
+  // `ingame_player_model` is the registry variable itself (Player::player_arrangement),
+  // read afresh each time: the fifth join installs a new, shuffled list.
+  GameController(TurnResolverService& turn_resolver_service, std::shared_ptr<PlayerList>& ingame_player_model,
+                 IngameRankService& ingame_ranking_service, std::istream& in = std::cin, std::ostream& out = std::cout);
+
+  // The MAX_ROUNDS setting, as read at start-up.
+  static const int& IN_GAME_MAX_ROUNDS;
+
+  const PlayerList& get_participants() const;
+
+  // Asks for TOTAL_PLAYERS names, seats the players and fills the standings.
+  // Expects an empty registry.
+  void initiate_players();
+
+  // Plays the rounds that remain up to IN_GAME_MAX_ROUNDS.
+  void start_game_loop();
+
+  TurnResolverService& turn_resolver_service;
+  std::shared_ptr<PlayerList>& ingame_player_model;
+  IngameRankService& ingame_ranking_service;
+  int CURRENT_ROUND = 0;
+
+ private:
+  std::istream& in_;
+  std::ostream& out_;
+};
+
+}  // namespace veltrix

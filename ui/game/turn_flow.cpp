@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "src/configs/constants.hpp"
@@ -94,22 +96,22 @@ bool Game::enter_target_state(TurnState target_state, const std::string& prompt_
 void Game::finish_roll() {
   PlayerVisual& actor = active_visual();
   move_display = MoveBanner{prompt, payload->color, 120};
-  add_log(actor.display_name + " rolled " + std::to_string(dice->val), payload->color);
+  add_log(fmt::format("{} rolled {}", actor.display_name, dice->val), payload->color);
 
   switch (payload->type) {
     case ActionKind::self_dmg:
       apply();
-      add_particle(actor.pos, "-" + std::to_string(payload->val), C_DANGER);
+      add_particle(actor.pos, fmt::format("-{}", payload->val), C_DANGER);
       if (!actor.alive()) add_log(actor.display_name + " DIED!", C_DANGER);
       next_turn();
       break;
     case ActionKind::heal:
       apply();
-      add_particle(actor.pos, "+" + std::to_string(payload->val), C_SUCCESS);
+      add_particle(actor.pos, fmt::format("+{}", payload->val), C_SUCCESS);
       next_turn();
       break;
     case ActionKind::target_dmg:
-      enter_target_state(TurnState::TARGET, "Select Target for " + std::to_string(payload->val) + " DMG");
+      enter_target_state(TurnState::TARGET, fmt::format("Select Target for {} DMG", payload->val));
       break;
     case ActionKind::steal:
       enter_target_state(TurnState::TARGET, "Select Target to Steal VP");
@@ -144,7 +146,7 @@ void Game::handle_target(PlayerVisual& target_visual) {
         add_particle(target_visual.pos, "-6", C_DANGER);
       } else {
         apply(target);
-        add_particle(target_visual.pos, "-" + std::to_string(payload->val), C_DANGER);
+        add_particle(target_visual.pos, fmt::format("-{}", payload->val), C_DANGER);
       }
       if (!target_visual.alive()) add_log(target_visual.display_name + " ELIMINATED", C_DANGER);
       next_turn();
@@ -215,7 +217,7 @@ void Game::next_turn() {
   if (turn >= TOTAL_PLAYERS) {
     round += 1;
     turn = 0;
-    add_log("--- ROUND " + std::to_string(round) + " START ---", C_TEXT_DIM);
+    add_log(fmt::format("--- ROUND {} START ---", round), C_TEXT_DIM);
     int survivors = 0;
     for (auto& token : player_visuals) {
       if (!token->alive()) continue;
@@ -258,8 +260,8 @@ void Game::game_over() {
       const auto token = std::find_if(player_visuals.begin(), player_visuals.end(),
                                       [&](const auto& t) { return t->player == *player; });
       const std::string shown = token != player_visuals.end() ? (*token)->display_name : record.player_name;
-      add_log("#" + std::to_string(position) + " " + shown + ": " + std::to_string(record.vp_count) + "VP (" +
-                  ((*player)->is_alive() ? "ALIVE" : "DEAD") + ")",
+      add_log(fmt::format("#{} {}: {}VP ({})", position, shown, record.vp_count,
+                          (*player)->is_alive() ? "ALIVE" : "DEAD"),
               C_TEXT_MAIN);
     }
     ++position;

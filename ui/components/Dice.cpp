@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/theme/frame_ticks.hpp"
 #include "ui/theme/raster.hpp"
 #include "ui/theme/text.hpp"
 #include "ui/theme/theme.hpp"
@@ -44,7 +45,7 @@ bool Dice::update(bool hover) {
   hover_scale += (goal - hover_scale) * 0.2;
 
   if (!rolling) {
-    offset_y = std::sin(static_cast<double>(SDL_GetTicks64()) * 0.003) * 5.0;
+    offset_y = std::sin(static_cast<double>(frame_ticks()) * 0.003) * 5.0;
     return false;
   }
   timer -= 1;
@@ -63,7 +64,7 @@ bool Dice::update(bool hover) {
 }
 
 void Dice::draw(SDL_Surface* surf) const {
-  const double t = static_cast<double>(SDL_GetTicks64());
+  const double t = static_cast<double>(frame_ticks());
   const int cx = static_cast<int>(rect.x + rect.w / 2 + offset_x);
   const int cy = static_cast<int>(rect.y + rect.h / 2 + offset_y);
   const int sz = static_cast<int>(110 * hover_scale);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/game/Game.hpp"
+#include "ui/theme/frame_ticks.hpp"
 #include "ui/theme/raster.hpp"
 #include "ui/theme/text.hpp"
 #include "ui/theme/theme.hpp"
@@ -20,7 +21,7 @@ const TextFont FONT_CARD_NAME{"Verdana", 13, true};
 
 constexpr int GRID = 80;
 
-double ticks() { return static_cast<double>(SDL_GetTicks64()); }
+double ticks() { return static_cast<double>(frame_ticks()); }
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

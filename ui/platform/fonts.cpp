@@ -18,109 +18,22 @@
 #include <utility>
 #include <vector>
 
+#include "ui/platform/resample.hpp"
 #include "ui/platform/sdl_handles.hpp"
+#include "ui/platform/text_decoding.hpp"
 
 namespace veltrix::ui {
 namespace {
 
 constexpr std::size_t kTextCacheCapacity = 512;
-constexpr char32_t kReplacement = 0xFFFD;
-constexpr char32_t kTextSelector = 0xFE0E;
-constexpr char32_t kEmojiSelector = 0xFE0F;
+using text::append_utf8;
+using text::decode_utf8;
+using text::EMOJI_SELECTOR;
+using text::invisible;
+using text::joins_previous;
+using text::prefers_emoji;
+using text::TEXT_SELECTOR;
 
-// ---------------------------------------------------------------- UTF-8
-
-// Each malformed sequence (bad lead byte, missing continuation, overlong
-// form, surrogate, beyond U+10FFFF) becomes one U+FFFD.
-std::u32string decode_utf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      cp = lead & 0x1F;
-      smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      cp = lead & 0x0F;
-      smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      cp = lead & 0x07;
-      smallest = 0x10000;
-    } else {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    std::size_t read = 1;
-    while (read < length && i + read < text.size() && (static_cast<unsigned char>(text[i + read]) & 0xC0) == 0x80) {
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i + read]) & 0x3F);
-      ++read;
-    }
-    const bool bad = read < length || cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
-    out.push_back(bad ? kReplacement : cp);
-    i += read;
-  }
-  return out;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// ---------------------------------------------------------------- character classes
-
-// Characters shown as colour pictures unless a U+FE0E asks for text: the
-// pictograph planes, and the older symbols whose default presentation is
-// emoji (a text face such as DejaVu Sans has a plain glyph for many of them).
-bool prefers_emoji(char32_t cp) {
-  if (cp >= 0x1F000 && cp <= 0x1FAFF) return true;
-  static constexpr std::pair<char32_t, char32_t> kSymbols[] = {
-      {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615},
-      {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1}, {0x26AA, 0x26AB}, {0x26BD, 0x26BE},
-      {0x26C4, 0x26C5}, {0x26CE, 0x26CE}, {0x26D4, 0x26D4}, {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5},
-      {0x26FA, 0x26FA}, {0x26FD, 0x26FD}, {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728}, {0x274C, 0x274C},
-      {0x274E, 0x274E}, {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797}, {0x27B0, 0x27B0}, {0x27BF, 0x27BF},
-      {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55},
-  };
-  return std::any_of(std::begin(kSymbols), std::end(kSymbols),
-                     [cp](const auto& r) { return cp >= r.first && cp <= r.second; });
-}
-
-// Parts of a sequence that belong with the character before them: the zero
-// width joiner, the keycap mark, skin tone modifiers and tag characters.
-bool joins_previous(char32_t cp) {
-  return cp == 0x200D || cp == 0x20E3 || (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0020 && cp <= 0xE007F);
-}
-
-bool invisible(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == kTextSelector || cp == kEmojiSelector;
-}
 
 // ---------------------------------------------------------------- fontconfig
 
@@ -184,90 +97,6 @@ std::optional<Face> match_face(const std::string& family, bool bold, std::option
   return face;
 }
 
-// ---------------------------------------------------------------- smooth scaling
-
-// One output pixel as a weighted sum of input pixels along one axis.
-using Taps = std::vector<std::pair<int, float>>;
-
-// Shrinking averages the input span each output pixel covers (no aliasing at
-// the large factors the emoji bitmaps need); growing interpolates linearly.
-std::vector<Taps> filter_taps(int from, int to) {
-  std::vector<Taps> taps(static_cast<std::size_t>(to));
-  const double scale = static_cast<double>(to) / from;
-  for (int i = 0; i < to; ++i) {
-    Taps& t = taps[static_cast<std::size_t>(i)];
-    if (scale <= 1.0) {
-      const double lo = i / scale;
-      const double hi = (i + 1) / scale;
-      const int last = std::min(from - 1, static_cast<int>(std::ceil(hi)) - 1);
-      for (int s = static_cast<int>(std::floor(lo)); s <= last; ++s) {
-        const double w = std::min(hi, s + 1.0) - std::max(lo, static_cast<double>(s));
-        if (w > 0) t.emplace_back(s, static_cast<float>(w));
-      }
-    } else {
-      const double centre = (i + 0.5) / scale - 0.5;
-      const int s0 = static_cast<int>(std::floor(centre));
-      const double f = centre - s0;
-      t.emplace_back(std::clamp(s0, 0, from - 1), static_cast<float>(1.0 - f));
-      t.emplace_back(std::clamp(s0 + 1, 0, from - 1), static_cast<float>(f));
-    }
-    float sum = 0;
-    for (const auto& [s, w] : t) sum += w;
-    for (auto& [s, w] : t) w /= sum;
-  }
-  return taps;
-}
-
-// An ARGB8888 copy of `src` at w x h, filtered with premultiplied alpha so
-// that transparent pixels do not darken the edges.
-SurfacePtr resample(SDL_Surface* src, int w, int h) {
-  SurfacePtr out = make_alpha_surface(w, h);
-  if (!out || src->w <= 0 || src->h <= 0) return out;
-  const int sw = src->w;
-  const int sh = src->h;
-  std::vector<std::array<float, 4>> in(static_cast<std::size_t>(sw) * sh);
-  for (int y = 0; y < sh; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * src->pitch);
-    for (int x = 0; x < sw; ++x) {
-      const Uint32 p = row[x];
-      const float a = static_cast<float>(p >> 24) / 255.0f;
-      in[static_cast<std::size_t>(y) * sw + x] = {static_cast<float>((p >> 16) & 0xFF) * a,
-                                                  static_cast<float>((p >> 8) & 0xFF) * a,
-                                                  static_cast<float>(p & 0xFF) * a, a};
-    }
-  }
-  const auto across = filter_taps(sw, w);
-  const auto down = filter_taps(sh, h);
-  std::vector<std::array<float, 4>> wide(static_cast<std::size_t>(w) * sh, {0, 0, 0, 0});
-  for (int y = 0; y < sh; ++y) {
-    for (int x = 0; x < w; ++x) {
-      auto& acc = wide[static_cast<std::size_t>(y) * w + x];
-      for (const auto& [s, weight] : across[static_cast<std::size_t>(x)]) {
-        const auto& p = in[static_cast<std::size_t>(y) * sw + s];
-        for (int c = 0; c < 4; ++c) acc[c] += p[c] * weight;
-      }
-    }
-  }
-  for (int y = 0; y < h; ++y) {
-    auto* row =
-        reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
-    for (int x = 0; x < w; ++x) {
-      std::array<float, 4> acc{0, 0, 0, 0};
-      for (const auto& [s, weight] : down[static_cast<std::size_t>(y)]) {
-        const auto& p = wide[static_cast<std::size_t>(s) * w + x];
-        for (int c = 0; c < 4; ++c) acc[c] += p[c] * weight;
-      }
-      const float a = std::clamp(acc[3], 0.0f, 1.0f);
-      const auto channel = [a](float premultiplied) {
-        return a > 0 ? static_cast<Uint32>(std::lround(std::clamp(premultiplied / a, 0.0f, 255.0f))) : 0u;
-      };
-      row[x] = (static_cast<Uint32>(std::lround(a * 255.0f)) << 24) | (channel(acc[0]) << 16) | (channel(acc[1]) << 8) |
-               channel(acc[2]);
-    }
-  }
-  return out;
-}
 
 // ---------------------------------------------------------------- text cache
 
@@ -422,7 +251,7 @@ class FontRegistry {
         continue;
       }
       const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
-      const bool emoji = next == kEmojiSelector || (next != kTextSelector && prefers_emoji(cp));
+      const bool emoji = next == EMOJI_SELECTOR || (next != TEXT_SELECTOR && prefers_emoji(cp));
       const OpenFont* font = font_for(cp, emoji, base, family, size, bold);
       if (runs.empty() || runs.back().font != font) runs.push_back(Run{font, {}});
       append_utf8(runs.back().utf8, cp);

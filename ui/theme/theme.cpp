@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <system_error>
 
@@ -30,6 +31,11 @@ bool holds_assets(const fs::path& dir) {
 }
 
 fs::path find_base_dir() {
+  // The user's own choice comes first, as it is: a folder without assets/ in
+  // it only means that every asset is missing.
+  if (const char* chosen = std::getenv("VELTRIX_DATA_DIR"); chosen != nullptr && *chosen != '\0') {
+    return fs::path(chosen).lexically_normal();
+  }
   const fs::path exe_dir = executable_dir();
   const fs::path candidates[] = {
       exe_dir,                                    // assets/ beside the executable

@@ -22,8 +22,10 @@ inline constexpr Colour C_GOLD{255, 215, 0};
 inline constexpr Colour C_PURPLE{180, 100, 255};
 inline constexpr Colour C_PINK{255, 105, 180};
 
-// Where assets are looked up, found once: the folder holding assets/ beside the
-// executable or in the source tree of a build, or share/veltrix of an install.
+// Where assets are looked up, found once: the folder named by the environment
+// variable VELTRIX_DATA_DIR when it is set, else the folder holding assets/
+// beside the executable or in the source tree of a build, or share/veltrix of
+// an install.
 const std::filesystem::path& BASE_DIR();
 const std::filesystem::path& IMG_DIR();
 const std::filesystem::path& AUD_DIR();

@@ -30,6 +30,12 @@ MusicPtr start_music() {
   }
   // Without an audio device the game is silent; that was said once at start-up.
   if (!audio_open()) return nullptr;
+  // Opening a named pipe waits for a writer that may never come, and the game
+  // with it; only a regular file can hold the music.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    std::cout << "[BGM] Error: " << path.string() << " is not a regular file" << std::endl;
+    return nullptr;
+  }
   MusicPtr music(Mix_LoadMUS(path.c_str()));
   if (!music) {
     std::cout << "[BGM] Error: " << Mix_GetError() << std::endl;

@@ -408,6 +408,22 @@ TEST_F(BadAssetsTest, TruncatedMusicStillPlaysWhatItHas) {
   EXPECT_SCENARIO_PASSES("truncated-music", s);
 }
 
+TEST_F(BadAssetsTest, MusicThatIsAPipeDoesNotHang) {
+  Scenario s;
+  s.prepare = [](const fs::path& scratch) {
+    // Opening a pipe for reading waits for a writer that never comes.
+    const fs::path assets = scratch / "data" / "assets";
+    fs::create_directories(assets / "audios");
+    fs::create_directories(assets / "images");
+    require(::mkfifo((assets / "audios" / MUSIC).c_str(), 0600) == 0, "mkfifo");
+    require(::mkfifo((assets / "audios" / CLIPS[0]).c_str(), 0600) == 0, "mkfifo");
+    require(::mkfifo((assets / "images" / AVATARS[0]).c_str(), 0600) == 0, "mkfifo");
+    ::setenv("VELTRIX_DATA_DIR", (scratch / "data").c_str(), 1);
+  };
+  s.check_end = [](const std::string& console) { return expect_lines(console, "[BGM] Error: ", 2); };
+  EXPECT_SCENARIO_PASSES("pipe", s);
+}
+
 TEST_F(BadAssetsTest, NoFontsAtAll) {
   Scenario s;
   s.prepare = [](const fs::path& scratch) {

@@ -49,8 +49,7 @@ void LogFeed::draw(SDL_Surface* screen) {
     if (row_y > bottom - 20) break;
     if (entry.surf) {
       SDL_SetSurfaceAlphaMod(entry.surf.get(), static_cast<Uint8>(entry.alpha));
-      SDL_Rect at{x + 25 + entry.offset, row_y, entry.surf->w, entry.surf->h};
-      SDL_BlitSurface(entry.surf.get(), nullptr, screen, &at);
+      raster::blit(entry.surf.get(), screen, x + 25 + entry.offset, row_y);
     }
     draw_smooth_circle(screen, entry.col.opaque().with_alpha(entry.alpha), x + 15, row_y + 8, 3);
     ++i;

@@ -95,8 +95,7 @@ void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
       scaled_fallen_ = !is_alive;
     }
     if (scaled_) {
-      SDL_Rect at{icx - scaled_->w / 2, icy - scaled_->h / 2, scaled_->w, scaled_->h};
-      SDL_BlitSurface(scaled_.get(), nullptr, surf, &at);
+      raster::blit(scaled_.get(), surf, icx - scaled_->w / 2, icy - scaled_->h / 2);
     }
   }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "ui/game/Game.hpp"
 #include "ui/theme/frame_ticks.hpp"
@@ -45,17 +46,13 @@ void Game::draw_frame() {
 }
 
 void Game::draw_bg() {
-  draw_gradient_bg(screen);
+  // The picture is: the gradient, the dot grid and the background particles
+  // over it, and the veil over the arena. Most rows hold no dot or particle,
+  // so there the veil over the gradient is one colour written at once; the
+  // few rows that do get the plain gradient, their dots and particles, and
+  // the veil blended over them afterwards.
+  const raster::Paint veil{Colour(0, 0, 10), 50, raster::Mode::Blend};
   bg_scroll = std::fmod(bg_scroll + 0.3, GRID);
-
-  const int rows = h / GRID + 2;
-  const int cols = (w - 320) / GRID + 2;
-  const raster::Paint dot{Colour(50, 50, 70)};
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < cols; ++x) {
-      raster::disc(screen, x * GRID, static_cast<int>(y * GRID + bg_scroll - GRID), 1, dot);
-    }
-  }
 
   const double t = ticks();
   std::uniform_int_distribution<int> wrap_x(0, std::max(0, w - SIDEBAR_W));
@@ -65,6 +62,43 @@ void Game::draw_bg() {
       p.y = h + 10;
       p.x = wrap_x(rng_);
     }
+  }
+
+  const int rows = h / GRID + 2;
+  const int cols = (w - 320) / GRID + 2;
+  const auto dot_y = [this](int row) { return static_cast<int>(row * GRID + bg_scroll - GRID); };
+  const int surface_h = screen->h;
+  std::vector<bool> busy(static_cast<std::size_t>(surface_h), false);
+  const auto mark = [&busy, surface_h](int y0, int y1) {
+    for (int y = std::max(y0, 0); y <= std::min(y1, surface_h - 1); ++y) busy[static_cast<std::size_t>(y)] = true;
+  };
+  // The rows each shape below reaches: a disc of radius 1 at row y covers the
+  // rows y - 1 and y; a smooth circle of radius 2 the rows y - 3 to y + 3.
+  for (int y = 0; y < rows; ++y) mark(dot_y(y) - 1, dot_y(y));
+  for (const BackgroundParticle& p : bg_particles) {
+    const int py = static_cast<int>(p.y);
+    if (p.size == 4) {
+      mark(py - 3, py + 3);
+    } else {
+      mark(py, py);
+    }
+  }
+  const auto in_arena = [this](int y) { return y >= arena_rect.y && y < arena_rect.y + arena_rect.h; };
+  const int arena_x1 = arena_rect.x + arena_rect.w - 1;
+
+  for (int y = 0; y < surface_h; ++y) {
+    const Colour gradient = raster::gradient_row(C_BG_TOP, C_BG_BOTTOM, y, surface_h);
+    const bool veil_now = in_arena(y) && !busy[static_cast<std::size_t>(y)];
+    raster::span(screen, y, 0, arena_rect.x - 1, raster::Paint{gradient});
+    raster::span(screen, y, arena_rect.x, arena_x1, raster::Paint{veil_now ? raster::blended(gradient, veil) : gradient});
+    raster::span(screen, y, std::max(arena_rect.x, arena_x1 + 1), screen->w - 1, raster::Paint{gradient});
+  }
+
+  const raster::Paint dot{Colour(50, 50, 70)};
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) raster::disc(screen, x * GRID, dot_y(y), 1, dot);
+  }
+  for (const BackgroundParticle& p : bg_particles) {
     const int alpha = 100 + static_cast<int>(std::sin(t * 0.005 + p.x) * 100);
     const int px = p.x;
     const int py = static_cast<int>(p.y);
@@ -76,7 +110,9 @@ void Game::draw_bg() {
   }
 
   // The veil darkens the arena only.
-  raster::rounded_fill(screen, arena_rect, 0, raster::Paint{Colour(0, 0, 10), 50, raster::Mode::Blend});
+  for (int y = 0; y < surface_h; ++y) {
+    if (in_arena(y) && busy[static_cast<std::size_t>(y)]) raster::span(screen, y, arena_rect.x, arena_x1, veil);
+  }
 }
 
 void Game::draw_sidebar() {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ui/theme/pixel_blend.hpp"
+
 namespace veltrix::ui::raster {
 
 namespace {
@@ -27,6 +29,13 @@ inline Uint32 map(const SDL_PixelFormat* f, int r, int g, int b, int a) {
              (static_cast<Uint32>(b) << f->Bshift);
   if (f->Amask) v |= static_cast<Uint32>(a) << f->Ashift;
   return v;
+}
+
+// A 32-bit surface without alpha whose red, green and blue are whole bytes,
+// like the window surface: the kernels of pixel_blend.hpp apply.
+bool byte_channels(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Amask == 0 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
+         f->Rshift % 8 == 0 && f->Gshift % 8 == 0 && f->Bshift % 8 == 0;
 }
 
 inline void put(const Target& t, Uint32* px, const Paint& p) {
@@ -53,6 +62,18 @@ inline void put(const Target& t, Uint32* px, const Paint& p) {
   }
 }
 
+// Composites p over the n pixels from px on, as put() would one by one.
+void blend_run(const Target& t, Uint32* px, int n, const Paint& p) {
+  if (p.alpha <= 0) return;
+  if (byte_channels(t.f) && p.alpha <= 255) {
+    const SDL_PixelFormat* f = t.f;
+    kernels::RunBlender(f->Rshift / 8, f->Gshift / 8, f->Bshift / 8, p.colour.r, p.colour.g, p.colour.b, p.alpha)
+        .run(px, n);
+    return;
+  }
+  for (int i = 0; i < n; ++i) put(t, px + i, p);
+}
+
 inline bool lockable(SDL_Surface* s) { return s && s->format->BytesPerPixel == 4 && s->pixels; }
 
 }  // namespace
@@ -77,7 +98,62 @@ void span(SDL_Surface* s, int y, int x0, int x1, const Paint& p) {
     std::fill(row + x0, row + x1 + 1, v);
     return;
   }
-  for (int x = x0; x <= x1; ++x) put(t, row + x, p);
+  blend_run(t, row + x0, x1 - x0 + 1, p);
+}
+
+namespace {
+
+bool argb8888(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Amask == 0xFF000000 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 &&
+         f->Bmask == 0x000000FF;
+}
+
+bool xrgb8888(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Amask == 0 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 &&
+         f->Bmask == 0x000000FF;
+}
+
+// Whether blit() can do SDL's work itself: a plainly blended ARGB8888 sprite
+// over an XRGB8888 target, neither needing a lock.
+bool own_blit(SDL_Surface* src, SDL_Surface* dst) {
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetSurfaceBlendMode(src, &mode);
+  SDL_GetSurfaceColorMod(src, &r, &g, &b);
+  return mode == SDL_BLENDMODE_BLEND && r == 255 && g == 255 && b == 255 && argb8888(src->format) &&
+         xrgb8888(dst->format) && !SDL_MUSTLOCK(src) && !SDL_MUSTLOCK(dst) && src->pixels && dst->pixels;
+}
+
+}  // namespace
+
+void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+  if (!src || !dst) return;
+  if (!own_blit(src, dst)) {
+    SDL_Rect at{x, y, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, dst, &at);
+    return;
+  }
+  Uint8 fade = 255;
+  SDL_GetSurfaceAlphaMod(src, &fade);
+  if (fade == 0) return;
+  const SDL_Rect& clip = dst->clip_rect;
+  const int x0 = std::max(x, clip.x);
+  const int y0 = std::max(y, clip.y);
+  const int x1 = std::min(x + src->w, clip.x + clip.w);
+  const int y1 = std::min(y + src->h, clip.y + clip.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                     static_cast<std::ptrdiff_t>(row - y) * src->pitch) +
+                     (x0 - x);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(row) * dst->pitch) +
+                x0;
+    if (fade == 255) {
+      kernels::sprite_row(in, out, x1 - x0);
+    } else {
+      kernels::sprite_row_faded(in, out, x1 - x0, fade);
+    }
+  }
 }
 
 void disc(SDL_Surface* s, int cx, int cy, int r, const Paint& p) {
@@ -139,18 +215,38 @@ void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha
     const int xa = std::max(cx - static_cast<int>(std::ceil(half)), t.clip.x);
     const int xb = std::min(cx + static_cast<int>(std::ceil(half)), t.clip.x + t.clip.w - 1);
     Uint32* row = row_ptr(t, y);
-    for (int x = xa; x <= xb; ++x) {
+    const auto edge_pixel = [&](int x) {
       const int dx = x - cx;
-      double cover = 1.0;
-      if (std::abs(dx) > solid) {
-        const double d = std::sqrt(static_cast<double>(dx) * dx + dy * dy);
-        cover = std::clamp(edge - d, 0.0, 1.0);
-        if (cover <= 0.0) continue;
-      }
-      const int a = static_cast<int>(alpha * cover + 0.5);
-      put(t, row + x, Paint{colour, a, Mode::Blend});
+      const double d = std::sqrt(static_cast<double>(dx) * dx + dy * dy);
+      const double cover = std::clamp(edge - d, 0.0, 1.0);
+      if (cover <= 0.0) return;
+      put(t, row + x, Paint{colour, static_cast<int>(alpha * cover + 0.5), Mode::Blend});
+    };
+    if (solid < 0) {
+      for (int x = xa; x <= xb; ++x) edge_pixel(x);
+      continue;
     }
+    // Pixels with |dx| <= solid are fully covered: one run at the full alpha,
+    // between the anti-aliased pixels on either side.
+    const int run0 = std::max(xa, cx - solid);
+    const int run1 = std::min(xb, cx + solid);
+    for (int x = xa; x <= std::min(run0 - 1, xb); ++x) edge_pixel(x);
+    if (run0 <= run1) blend_run(t, row + run0, run1 - run0 + 1, Paint{colour, alpha, Mode::Blend});
+    for (int x = std::max(run1 + 1, xa); x <= xb; ++x) edge_pixel(x);
   }
+}
+
+Colour blended(Colour under, const Paint& p) {
+  if (p.mode == Mode::Write) return p.colour.opaque();
+  if (p.alpha <= 0) return under.opaque();
+  return Colour(blend_channel(p.colour.r, under.r, p.alpha), blend_channel(p.colour.g, under.g, p.alpha),
+                blend_channel(p.colour.b, under.b, p.alpha));
+}
+
+Colour gradient_row(Colour top, Colour bottom, int y, int h) {
+  const double f = static_cast<double>(y) / h;
+  const auto channel = [f](int a, int b) { return static_cast<int>(static_cast<Uint8>(a + (b - a) * f)); };
+  return Colour(channel(top.r, bottom.r), channel(top.g, bottom.g), channel(top.b, bottom.b));
 }
 
 int corner_inset(int row, int h, int radius) {

@@ -38,6 +38,19 @@ void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Pa
 // minor axis).
 void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint& p);
 
+// Draws src with its top-left corner at (x, y), giving the same pixels as
+// SDL_BlitSurface(src, nullptr, dst, {x, y}) for a blended ARGB8888 sprite,
+// with or without a surface alpha, over an XRGB8888 target, only faster;
+// other surfaces are handed to SDL_BlitSurface.
+void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y);
+
+// The colour that blending p over `under` gives (p's alpha, p's colour).
+Colour blended(Colour under, const Paint& p);
+
+// Row y of a vertical gradient h rows tall: each channel top + (bottom - top)
+// * y / h in real arithmetic, truncated.
+Colour gradient_row(Colour top, Colour bottom, int y, int h);
+
 // Left inset of row `row` (0 = top) of a rounded shape of height h with the
 // given corner radius.
 int corner_inset(int row, int h, int radius);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/platform/fonts.hpp"
+#include "ui/theme/raster.hpp"
 
 namespace veltrix::ui {
 
@@ -16,12 +17,11 @@ SDL_Rect draw_text(SDL_Surface* target, std::string_view text, const TextFont& f
     at.x = x - image->w / 2;
     at.y = y - image->h / 2;
   }
-  const SDL_Rect covered = at;
   SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
   SDL_SetSurfaceAlphaMod(image, static_cast<Uint8>(std::min(alpha, 255)));
-  SDL_BlitSurface(image, nullptr, target, &at);
+  raster::blit(image, target, at.x, at.y);
   SDL_SetSurfaceAlphaMod(image, 255);
-  return covered;
+  return at;
 }
 
 void draw_text_shadowed(SDL_Surface* target, std::string_view text, const TextFont& font, Colour colour, int x, int y,

@@ -100,10 +100,9 @@ void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad) {
 void draw_gradient_bg(SDL_Surface* surf) {
   const int h = surf->h;
   for (int y = 0; y < h; ++y) {
-    const double f = static_cast<double>(y) / h;
-    const auto channel = [f](int top, int bottom) { return static_cast<Uint8>(top + (bottom - top) * f); };
-    const Uint32 colour = SDL_MapRGB(surf->format, channel(C_BG_TOP.r, C_BG_BOTTOM.r),
-                                     channel(C_BG_TOP.g, C_BG_BOTTOM.g), channel(C_BG_TOP.b, C_BG_BOTTOM.b));
+    const Colour c = raster::gradient_row(C_BG_TOP, C_BG_BOTTOM, y, h);
+    const Uint32 colour = SDL_MapRGB(surf->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                                     static_cast<Uint8>(c.b));
     SDL_Rect row{0, y, surf->w, 1};
     SDL_FillRect(surf, &row, colour);
   }

@@ -151,6 +151,8 @@ class FramePictureTest : public testing::GameTest {
     ASSERT_EQ(expected->w, game->screen->w);
     ASSERT_EQ(expected->h, game->screen->h);
     const Difference d = compare(game->screen, expected.get());
+    RecordProperty("max_channel_difference", d.max_channel);
+    RecordProperty("differing_pixels", std::to_string(d.differing_pixels));
     const bool same = d.max_channel <= MAX_CHANNEL_DIFFERENCE && d.mean <= MAX_MEAN_DIFFERENCE;
     EXPECT_TRUE(same) << name << ": largest channel difference " << d.max_channel << ", mean " << d.mean << ", "
                       << d.differing_pixels << " pixels differ";

@@ -53,7 +53,13 @@ ChunkPtr load_clip(const std::string& audio_file) {
   const std::filesystem::path path = AUD_DIR() / audio_file;
   std::error_code ec;
   if (audio_file.empty() || !std::filesystem::is_regular_file(path, ec) || !audio_open()) return nullptr;
-  return ChunkPtr(Mix_LoadWAV(path.c_str()));
+  // The mixer leaves the file open when it refuses some short files, so the
+  // file is opened and closed here; the clip is decoded whole before that.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  ChunkPtr clip(Mix_LoadWAV_RW(file, 0));
+  SDL_RWclose(file);
+  return clip;
 }
 
 }  // namespace veltrix::ui

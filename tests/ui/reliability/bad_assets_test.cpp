@@ -388,6 +388,7 @@ TEST_F(BadAssetsTest, TruncatedAndCorruptFiles) {
     write_file(audios / CLIPS[0], mp3.substr(0, mp3.size() / 2 + 100));  // cut inside a frame
     write_file(audios / CLIPS[1], random_bytes(3000, 2));
     write_file(audios / CLIPS[2], "");
+    write_file(audios / CLIPS[3], "ID3\x04");  // a tag header and nothing else
     write_file(audios / CLIPS[4], lying_wav());
     ::setenv("VELTRIX_DATA_DIR", (scratch / "data").c_str(), 1);
   };

@@ -52,7 +52,10 @@ bool IngameRankService::update_ranks() {
 
 void IngameRankService::update_data() {
   const PlayerList& seated = *Player::player_arrangement;
-  for (auto& [key, record] : ranks) {
+  // Not a structured binding: clang before 16 cannot capture one in a lambda,
+  // and the fuzzers are built with clang.
+  for (auto& entry : ranks) {
+    RankRecord& record = entry.second;
     const auto player = std::find_if(seated.begin(), seated.end(),
                                      [&](const PlayerRef& p) { return p->name == record.player_name; });
     if (player == seated.end()) continue;

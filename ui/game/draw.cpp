@@ -24,6 +24,29 @@ constexpr int GRID = 80;
 
 double ticks() { return static_cast<double>(frame_ticks()); }
 
+// The rows of a surface h rows tall that the backdrop's dots (grid rows at
+// the given y) and background particles reach: a disc of radius 1 at row y
+// covers the rows y - 1 and y, a smooth circle of radius 2 the rows y - 3 to
+// y + 3, a single pixel its own row.
+template <class DotY>
+std::vector<bool> rows_with_dots_or_particles(int h, int grid_rows, DotY dot_y,
+                                              const std::vector<BackgroundParticle>& particles) {
+  std::vector<bool> busy(static_cast<std::size_t>(std::max(h, 0)), false);
+  const auto mark = [&busy, h](int y0, int y1) {
+    for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y) busy[static_cast<std::size_t>(y)] = true;
+  };
+  for (int row = 0; row < grid_rows; ++row) mark(dot_y(row) - 1, dot_y(row));
+  for (const BackgroundParticle& p : particles) {
+    const int y = static_cast<int>(p.y);
+    if (p.size == 4) {
+      mark(y - 3, y + 3);
+    } else {
+      mark(y, y);
+    }
+  }
+  return busy;
+}
+
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -68,21 +91,7 @@ void Game::draw_bg() {
   const int cols = (w - 320) / GRID + 2;
   const auto dot_y = [this](int row) { return static_cast<int>(row * GRID + bg_scroll - GRID); };
   const int surface_h = screen->h;
-  std::vector<bool> busy(static_cast<std::size_t>(surface_h), false);
-  const auto mark = [&busy, surface_h](int y0, int y1) {
-    for (int y = std::max(y0, 0); y <= std::min(y1, surface_h - 1); ++y) busy[static_cast<std::size_t>(y)] = true;
-  };
-  // The rows each shape below reaches: a disc of radius 1 at row y covers the
-  // rows y - 1 and y; a smooth circle of radius 2 the rows y - 3 to y + 3.
-  for (int y = 0; y < rows; ++y) mark(dot_y(y) - 1, dot_y(y));
-  for (const BackgroundParticle& p : bg_particles) {
-    const int py = static_cast<int>(p.y);
-    if (p.size == 4) {
-      mark(py - 3, py + 3);
-    } else {
-      mark(py, py);
-    }
-  }
+  const std::vector<bool> busy = rows_with_dots_or_particles(surface_h, rows, dot_y, bg_particles);
   const auto in_arena = [this](int y) { return y >= arena_rect.y && y < arena_rect.y + arena_rect.h; };
   const int arena_x1 = arena_rect.x + arena_rect.w - 1;
 

@@ -206,33 +206,30 @@ void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha
   const int y1 = std::min(cy + r + 1, t.clip.y + t.clip.h - 1);
   for (int y = y0; y <= y1; ++y) {
     const double dy = y - cy;
-    const double reach = edge * edge - dy * dy;
-    if (reach <= 0.0) continue;
-    const double half = std::sqrt(reach);
-    // Pixels well inside the edge are fully covered: one solid run.
+    const double reach_sq = edge * edge - dy * dy;
+    if (reach_sq <= 0.0) continue;
+    const int reach = static_cast<int>(std::ceil(std::sqrt(reach_sq)));
+    // Pixels well inside the edge, |dx| <= solid, are fully covered.
     const double solid_sq = (edge - 1.0) * (edge - 1.0) - dy * dy;
     const int solid = solid_sq > 0.0 ? static_cast<int>(std::floor(std::sqrt(solid_sq))) : -1;
-    const int xa = std::max(cx - static_cast<int>(std::ceil(half)), t.clip.x);
-    const int xb = std::min(cx + static_cast<int>(std::ceil(half)), t.clip.x + t.clip.w - 1);
+    const int xa = std::max(cx - reach, t.clip.x);
+    const int xb = std::min(cx + reach, t.clip.x + t.clip.w - 1);
     Uint32* row = row_ptr(t, y);
-    const auto edge_pixel = [&](int x) {
-      const int dx = x - cx;
-      const double d = std::sqrt(static_cast<double>(dx) * dx + dy * dy);
-      const double cover = std::clamp(edge - d, 0.0, 1.0);
-      if (cover <= 0.0) return;
-      put(t, row + x, Paint{colour, static_cast<int>(alpha * cover + 0.5), Mode::Blend});
-    };
-    if (solid < 0) {
-      for (int x = xa; x <= xb; ++x) edge_pixel(x);
-      continue;
+    // The covered pixels make one run at the full alpha.
+    if (solid >= 0) {
+      const int run0 = std::max(xa, cx - solid);
+      const int run1 = std::min(xb, cx + solid);
+      if (run0 <= run1) blend_run(t, row + run0, run1 - run0 + 1, Paint{colour, alpha, Mode::Blend});
     }
-    // Pixels with |dx| <= solid are fully covered: one run at the full alpha,
-    // between the anti-aliased pixels on either side.
-    const int run0 = std::max(xa, cx - solid);
-    const int run1 = std::min(xb, cx + solid);
-    for (int x = xa; x <= std::min(run0 - 1, xb); ++x) edge_pixel(x);
-    if (run0 <= run1) blend_run(t, row + run0, run1 - run0 + 1, Paint{colour, alpha, Mode::Blend});
-    for (int x = std::max(run1 + 1, xa); x <= xb; ++x) edge_pixel(x);
+    // The others are anti-aliased by their coverage, alike at dx and -dx.
+    for (int k = std::max(solid + 1, 0); k <= reach; ++k) {
+      const double d = std::sqrt(static_cast<double>(k) * k + dy * dy);
+      const double cover = std::clamp(edge - d, 0.0, 1.0);
+      if (cover <= 0.0) continue;
+      const Paint paint{colour, static_cast<int>(alpha * cover + 0.5), Mode::Blend};
+      if (cx - k >= xa) put(t, row + cx - k, paint);
+      if (k > 0 && cx + k <= xb) put(t, row + cx + k, paint);
+    }
   }
 }
 

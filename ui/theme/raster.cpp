@@ -227,8 +227,12 @@ void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha
       const double cover = std::clamp(edge - d, 0.0, 1.0);
       if (cover <= 0.0) continue;
       const Paint paint{colour, static_cast<int>(alpha * cover + 0.5), Mode::Blend};
-      if (cx - k >= xa) put(t, row + cx - k, paint);
-      if (k > 0 && cx + k <= xb) put(t, row + cx + k, paint);
+      // Each side is tested against both ends of the clipped row: a disc
+      // centred beyond one end has both sides beyond it.
+      const int left = cx - k;
+      const int right = cx + k;
+      if (left >= xa && left <= xb) put(t, row + left, paint);
+      if (k > 0 && right >= xa && right <= xb) put(t, row + right, paint);
     }
   }
 }

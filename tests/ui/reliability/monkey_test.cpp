@@ -2,7 +2,7 @@
 // through the SDL event queue and drawn, with the rules' invariants checked
 // after every frame.
 //
-//   VELTRIX_MONKEY_FRAMES  frames to run (default 2000)
+//   VELTRIX_MONKEY_FRAMES  frames to run (default 3000)
 //   VELTRIX_MONKEY_SEED    the seed of the input sequence (default: random;
 //                          printed with every failure)
 //
@@ -143,7 +143,7 @@ class MonkeyTest : public testing::GameTest {
   void SetUp() override {
     testing::GameTest::SetUp();
     seed_ = static_cast<std::uint32_t>(env_number("VELTRIX_MONKEY_SEED", std::random_device{}()));
-    frames_ = static_cast<long>(env_number("VELTRIX_MONKEY_FRAMES", 2000));
+    frames_ = static_cast<long>(env_number("VELTRIX_MONKEY_FRAMES", 3000));
     rng_.seed(seed_);
   }
 

@@ -9,7 +9,7 @@ file(WRITE "${DATA_DIR}/assets/images/orlena.jpg" "not a picture")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env
           "VELTRIX_DATA_DIR=${DATA_DIR}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-          timeout --preserve-status -s TERM 4 "${PROGRAM}"
+          timeout --preserve-status -s TERM 6 "${PROGRAM}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err

@@ -38,10 +38,11 @@ void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Pa
 // minor axis).
 void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint& p);
 
-// Draws src with its top-left corner at (x, y), giving the same pixels as
-// SDL_BlitSurface(src, nullptr, dst, {x, y}) for a blended ARGB8888 sprite,
-// with or without a surface alpha, over an XRGB8888 target, only faster;
-// other surfaces are handed to SDL_BlitSurface.
+// Draws src with its top-left corner at (x, y) as SDL_BlitSurface(src,
+// nullptr, dst, {x, y}) would, only faster, for a blended ARGB8888 sprite
+// over an XRGB8888 target: with a surface alpha the pixels are SDL's own;
+// with per-pixel alpha alone they follow SDL's SSE4.1 blitter (SDL's other
+// blitters round up to 2 levels apart). Other surfaces go to SDL_BlitSurface.
 void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y);
 
 // The colour that blending p over `under` gives (p's alpha, p's colour).

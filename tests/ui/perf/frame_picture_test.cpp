@@ -229,5 +229,26 @@ TEST_F(FramePictureTest, GameOverAtFullHd) {
   expect_picture("game_over_1920x1080");
 }
 
+TEST_F(FramePictureTest, SmallWindowWithParticlesPastItsEdges) {
+  // The background particles are spread over 1280 x 800, so here many lie
+  // beyond the right and bottom edges, and some straddle them.
+  resize(1000, 640);
+  stage_common();
+  game->bg_particles.push_back({998, 300.2, 4});
+  game->bg_particles.push_back({1001, 120.7, 4});
+  game->bg_particles.push_back({500, 638.9, 4});
+  game->bg_particles.push_back({-1, 200.0, 4});
+  game->state = ui::TurnState::IDLE;
+  game->turn = 2;
+  game->round = 2;
+  game->prompt = "PELUNA  \U0001F319'S TURN";
+  game->sub_prompt = "Click Dice to Roll";
+  game->add_log("System Ready. Game Initialized.", ui::C_SUCCESS);
+  token(1).scale = 1.2499;
+  game->dice->hover_scale = 1.149;
+  draw_frames(4);
+  expect_picture("small_window_1000x640");
+}
+
 }  // namespace
 }  // namespace veltrix

@@ -15,6 +15,7 @@ constexpr std::string_view USAGE =
     "Settings come from the environment (or a .env file in the working directory):\n"
     "  MAX_ROUNDS     the most rounds a game lasts (default 12)\n"
     "  TOTAL_PLAYERS  the number of seats (default 5)\n"
+    "  VELTRIX_DATA_DIR  the folder that holds assets/ (found beside the game by default)\n"
     "Keys: F11 or Alt+Enter toggles full screen, M mutes and unmutes.\n";
 
 }  // namespace

@@ -47,6 +47,8 @@ class Game {
 
   void layout(int w, int h);
   void create_buttons(const std::vector<std::string>& labels, const std::vector<std::string>& actions);
+  // Destroys every shown button through the toolkit.
+  void clear_buttons();
 
   // The turn flow.
   void handle_input(const SDL_Event& event, int mx, int my);

@@ -163,8 +163,7 @@ void Game::layout(int new_w, int new_h) {
 }
 
 void Game::create_buttons(const std::vector<std::string>& labels, const std::vector<std::string>& actions) {
-  for (PushButton* button : buttons) manager->destroy_button(button);
-  buttons.clear();
+  clear_buttons();
   const int n = static_cast<int>(labels.size());
   const int row_w = n * BUTTON_W + (n - 1) * BUTTON_GAP;
   const int start_x = cx - row_w / 2;
@@ -175,6 +174,11 @@ void Game::create_buttons(const std::vector<std::string>& labels, const std::vec
     button->action = actions[static_cast<std::size_t>(i)];
     buttons.push_back(button);
   }
+}
+
+void Game::clear_buttons() {
+  for (PushButton* button : buttons) manager->destroy_button(button);
+  buttons.clear();
 }
 
 void Game::toggle_fullscreen() {

@@ -178,8 +178,7 @@ void Game::handle_target(PlayerVisual& target_visual) {
 }
 
 void Game::handle_choice(const std::string& action_id) {
-  for (PushButton* button : buttons) manager->destroy_button(button);
-  buttons.clear();
+  clear_buttons();
   if (!payload) return;
   PlayerVisual& actor = active_visual();
   PlayerVisual* target = payload->target_visual;
@@ -269,8 +268,7 @@ void Game::game_over() {
 }
 
 void Game::restart_game() {
-  for (PushButton* button : buttons) manager->destroy_button(button);
-  buttons.clear();
+  clear_buttons();
   Player::clear_arrangement();
   construct();
 }

@@ -38,7 +38,7 @@ void fill(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
   const int h = static_cast<int>(state.range(1));
   resize(*game, w, h);
-  SDL_Surface* screen = game->screen;
+  SDL_Surface* screen = game->screen();
   const Uint32 colour = SDL_MapRGB(screen->format, 15, 12, 25);
   for (auto _ : state) {
     SDL_FillRect(screen, nullptr, colour);
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   veltrix::bench::game = std::make_unique<veltrix::ui::Game>();
-  veltrix::bench::game->fps_cap = 0;
+  veltrix::bench::game->set_fps_cap(0);
   // Colours only on a terminal, as the library's own console output does.
   veltrix::bench::RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                                 : benchmark::ConsoleReporter::OO_Tabular);

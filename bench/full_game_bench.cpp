@@ -34,47 +34,50 @@ void step(veltrix::ui::Game& game, const SDL_Rect* r, bool click) {
   game.frame(p);
 }
 
-// The first token the turn flow would accept in a target state.
+// The first token the match would accept in a target state.
 const SDL_Rect* target_rect(veltrix::ui::Game& game) {
-  for (const auto& token : game.player_visuals) {
-    if (!token->alive()) continue;
-    if (game.state == veltrix::ui::TurnState::TARGET && token->idx == game.turn) continue;
-    return &token->rect;
+  for (const auto& token : game.tokens()) {
+    if (game.match().may_pick(token->idx)) return &token->rect;
   }
   return nullptr;
+}
+
+// One frame with a press of the shown button `index` (the first or the second).
+void press(veltrix::ui::Game& game, int index) {
+  const auto& buttons = game.buttons();
+  if (!buttons.empty()) {
+    SDL_Event e{};
+    e.type = veltrix::ui::UIManager::press_event_type();
+    e.user.code = buttons[static_cast<std::size_t>(index) % buttons.size()]->id;
+    SDL_PushEvent(&e);
+  }
+  step(game, nullptr, false);
 }
 
 }  // namespace
 
 int main() {
-  using veltrix::ui::TurnState;
+  using veltrix::TurnState;
   veltrix::bench::use_headless_drivers();
   long frames = 0;
   int rounds = 0;
   {
     veltrix::ui::Game game;
-    game.fps_cap = 0;
+    game.set_fps_cap(0);
     int choice = 0;
-    while (game.state != TurnState::GAME_OVER && frames < 200'000) {
-      switch (game.state) {
+    while (game.match().state() != TurnState::GAME_OVER && frames < 200'000) {
+      switch (game.match().state()) {
         case TurnState::IDLE:
-          step(game, &game.dice->rect, true);
+          step(game, &game.die().rect, true);
           break;
         case TurnState::TARGET:
         case TurnState::TARGET_FALLEN:
           step(game, target_rect(game), true);
           break;
         case TurnState::CHOICE:
-          game.handle_choice(++choice % 2 ? "dmg_6" : "vp_3");
-          step(game, nullptr, false);
-          break;
         case TurnState::BUFF_CHOICE:
-          game.handle_choice(++choice % 2 ? "buff_hp" : "buff_vp");
-          step(game, nullptr, false);
-          break;
         case TurnState::CURSE_CHOICE:
-          game.handle_choice(++choice % 2 ? "curse_hp" : "curse_vp");
-          step(game, nullptr, false);
+          press(game, ++choice % 2 ? 0 : 1);
           break;
         default:
           step(game, nullptr, false);
@@ -84,7 +87,7 @@ int main() {
     }
     // The standings and the restart button on screen for a moment.
     for (int i = 0; i < 60; ++i, ++frames) step(game, nullptr, false);
-    rounds = game.round;
+    rounds = game.match().round();
   }
   std::printf("full game: %ld frames, final round counter %d\n", frames, rounds);
   std::printf("peak resident memory: %s\n", status_line("VmHWM").c_str());

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   {
     veltrix::ui::Game game;
     const long long built = realtime_ns();
-    game.fps_cap = 0;
+    game.set_fps_cap(0);
     game.frame(SDL_Point{0, 0});
     const long long presented = realtime_ns();
     std::error_code ec;

@@ -1,22 +1,11 @@
 #include "src/controllers/api.hpp"
 
+#include "src/configs/rule_amounts.hpp"
 #include "src/utils/exceptions.hpp"
 
 namespace veltrix {
 
 namespace {
-
-constexpr int BACKFIRE_DAMAGE = 3;
-constexpr int RECOVER_HEAL = 3;
-constexpr int POWER_MOVE_VP = 3;
-constexpr int POWER_MOVE_DAMAGE = 6;
-constexpr int JAB_DAMAGE = 2;
-constexpr int STRIKE_DAMAGE = 4;
-constexpr int PICKPOCKET_VP = 1;
-constexpr int BLESS_HEAL = 2;
-constexpr int BLESS_VP = 1;
-constexpr int CURSE_DAMAGE = 2;
-constexpr int CURSE_VP = 1;
 
 [[noreturn]] void refuse(const char* message) { throw InvalidPlayerActionValidator(message); }
 

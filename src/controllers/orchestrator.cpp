@@ -3,6 +3,7 @@
 #include <string>
 
 #include "src/configs/constants.hpp"
+#include "src/match/round_end.hpp"
 #include "src/utils/console_input.hpp"
 #include "src/utils/list_form.hpp"
 
@@ -44,10 +45,7 @@ void GameController::start_game_loop() {
       out_ << "Updated Rankings after Round " << round << ": " << list_form(ingame_ranking_service.get_ranks_list())
            << '\n';
     }
-    for (const PlayerRef& player : get_participants()) {
-      player->last_targetedby.reset();
-      player->last_targetedto.reset();
-    }
+    clear_targeting_marks(get_participants());
     ++CURRENT_ROUND;
   }
   out_ << "Game Over! Maximum rounds reached." << std::endl;

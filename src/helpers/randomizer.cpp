@@ -2,6 +2,8 @@
 
 #include <sys/time.h>
 
+#include "src/helpers/die_digits.hpp"
+
 namespace veltrix {
 
 TimeDigits time_digits(int microseconds) {
@@ -25,17 +27,24 @@ int roll_from_digits(const TimeDigits& digits) {
   return sum % 7;
 }
 
-int Randomizer::roll_dice() {
-  // Spins on the clock without pausing until a reading is not a multiple of 7.
+int Randomizer::roll_dice() { return roll_dice(clock_digits()); }
+
+int Randomizer::roll_dice(DieDigits& digits) {
+  // Reads again without pausing until a reading is not a multiple of 7.
   for (;;) {
-    const int value = roll_from_digits(time_digits(wall_clock_microseconds()));
+    const int value = roll_from_digits(time_digits(digits.microseconds()));
     if (value != 0) return value;
   }
 }
 
 std::vector<std::shared_ptr<Player>> Randomizer::arrange_players_initially(
     const std::vector<std::shared_ptr<Player>>& player_instance) {
-  return arrange_with_digits(player_instance, time_digits(wall_clock_microseconds()));
+  return arrange_players_initially(player_instance, clock_digits());
+}
+
+std::vector<std::shared_ptr<Player>> Randomizer::arrange_players_initially(
+    const std::vector<std::shared_ptr<Player>>& player_instance, DieDigits& digits) {
+  return arrange_with_digits(player_instance, time_digits(digits.microseconds()));
 }
 
 }  // namespace veltrix

@@ -7,6 +7,7 @@
 namespace veltrix {
 
 class Player;
+class DieDigits;
 
 // The six decimal digits of a microsecond value, most significant first.
 using TimeDigits = std::array<int, 6>;
@@ -31,11 +32,16 @@ std::vector<T> arrange_with_digits(std::vector<T> items, const TimeDigits& digit
 }
 
 // Clock-derived randomness behind every die roll and the initial seating.
+// Each reading comes from `digits`: the wall clock unless a caller names
+// another source (a seeded one replays a game).
 class Randomizer {
  public:
   static int roll_dice();
+  static int roll_dice(DieDigits& digits);
   static std::vector<std::shared_ptr<Player>> arrange_players_initially(
       const std::vector<std::shared_ptr<Player>>& player_instance);
+  static std::vector<std::shared_ptr<Player>> arrange_players_initially(
+      const std::vector<std::shared_ptr<Player>>& player_instance, DieDigits& digits);
 };
 
 }  // namespace veltrix

@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "src/configs/constants.hpp"
+#include "src/configs/rule_amounts.hpp"
+#include "src/helpers/die_digits.hpp"
 #include "src/helpers/randomizer.hpp"
 #include "src/platform/console_colour.hpp"
 #include "src/utils/exceptions.hpp"
@@ -17,7 +19,6 @@ namespace {
 
 // The seat count at which the registry shuffles itself, whatever TOTAL_PLAYERS says.
 constexpr std::size_t SHUFFLE_AT = 5;
-constexpr int MAX_HP = 20;
 
 }  // namespace
 
@@ -25,6 +26,14 @@ Player::Player(std::string player_name, int hp, int vp, Status player_status)
     : name(std::move(player_name)), status(player_status), hp_(hp), vp_(vp) {}
 
 PlayerRef Player::create(std::string name, int hp, int vp, Status status) {
+  return seat(std::move(name), hp, vp, status, clock_digits());
+}
+
+PlayerRef Player::create(std::string name, DieDigits& digits) {
+  return seat(std::move(name), MAX_HP, 0, Status::ALIVE, digits);
+}
+
+PlayerRef Player::seat(std::string name, int hp, int vp, Status status, DieDigits& digits) {
   PlayerRef player(new Player(std::move(name), hp, vp, status));
   try {
     player->participlate_in_game();
@@ -33,7 +42,7 @@ PlayerRef Player::create(std::string name, int hp, int vp, Status status) {
     std::cerr << "Syxtem existing gracefully." << std::endl;
     std::exit(1);
   }
-  if (player_arrangement->size() == SHUFFLE_AT) arrange_players_initially();
+  if (player_arrangement->size() == SHUFFLE_AT) arrange_players_initially(digits);
   return player;
 }
 
@@ -47,9 +56,12 @@ bool Player::participlate_in_game() {
   throw MaxPlayersValidator("Maximum player limit reached. Cannot add more players.");
 }
 
-bool Player::arrange_players_initially() {
+bool Player::arrange_players_initially() { return arrange_players_initially(clock_digits()); }
+
+bool Player::arrange_players_initially(DieDigits& digits) {
   try {
-    player_arrangement = std::make_shared<PlayerList>(Randomizer::arrange_players_initially(*player_arrangement));
+    player_arrangement =
+        std::make_shared<PlayerList>(Randomizer::arrange_players_initially(*player_arrangement, digits));
     return true;
   } catch (const std::exception& error) {
     console::write_line(std::cout, console::RED, std::string("Error arranging players: ") + error.what());
@@ -57,8 +69,10 @@ bool Player::arrange_players_initially() {
   }
 }
 
-Face Player::roll_dice() const {
-  const int value = Randomizer::roll_dice();
+Face Player::roll_dice() const { return roll_dice(clock_digits()); }
+
+Face Player::roll_dice(DieDigits& digits) const {
+  const int value = Randomizer::roll_dice(digits);
   if (status == Status::ALIVE) return active_face_vals.at(value);
   return fallen_face_vals.at(value);
 }

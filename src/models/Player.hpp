@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "src/configs/rule_amounts.hpp"
 #include "src/models/Dice.hpp"
 
 namespace veltrix {
 
+class DieDigits;
 class Player;
 using PlayerRef = std::shared_ptr<Player>;
 using PlayerList = std::vector<PlayerRef>;
@@ -18,7 +20,9 @@ class Player : public std::enable_shared_from_this<Player> {
  public:
   // Constructs a player and seats it in the registry; the registry shuffles
   // itself when its fifth player joins. A full registry ends the process.
-  static PlayerRef create(std::string name, int hp = 20, int vp = 0, Status status = Status::ALIVE);
+  static PlayerRef create(std::string name, int hp = MAX_HP, int vp = 0, Status status = Status::ALIVE);
+  // The same, with the seating shuffle read from `digits` instead of the clock.
+  static PlayerRef create(std::string name, DieDigits& digits);
 
   // The seating registry of the current game, in seat order. The shuffle
   // installs a new list, so a handle on an older list keeps the join order.
@@ -29,8 +33,10 @@ class Player : public std::enable_shared_from_this<Player> {
 
   bool participlate_in_game();
   static bool arrange_players_initially();
+  static bool arrange_players_initially(DieDigits& digits);
 
   Face roll_dice() const;
+  Face roll_dice(DieDigits& digits) const;
   bool take_damage(int damage);
   bool heal(int heal_hp);
   bool gain_vp(int vp_increment);
@@ -51,6 +57,7 @@ class Player : public std::enable_shared_from_this<Player> {
 
  private:
   Player(std::string player_name, int hp, int vp, Status player_status);
+  static PlayerRef seat(std::string name, int hp, int vp, Status status, DieDigits& digits);
   void set_player_to_fallen();
 
   int hp_;

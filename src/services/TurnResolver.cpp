@@ -1,6 +1,7 @@
 #include "src/services/TurnResolver.hpp"
 
 #include "src/configs/constants.hpp"
+#include "src/match/round_end.hpp"
 #include "src/utils/console_input.hpp"
 #include "src/utils/exceptions.hpp"
 #include "src/utils/list_form.hpp"
@@ -22,11 +23,7 @@ bool TurnResolverService::target_lookup(const Face& action) {
   return std::get<FallenFace>(action) != FallenFace::NOTHING_1;
 }
 
-void TurnResolverService::reward_vp_for_survivors() {
-  for (const PlayerRef& player : participants) {
-    if (player->status == Status::ALIVE) player->gain_vp(1);
-  }
-}
+void TurnResolverService::reward_vp_for_survivors() { reward_survivors(participants); }
 
 std::vector<std::string> TurnResolverService::get_history() const {
   // Every record narrates to at least one sentence, so the last sentence of the

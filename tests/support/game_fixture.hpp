@@ -18,15 +18,15 @@ class GameTest : public RulesTest {
   void SetUp() override {
     RulesTest::SetUp();
     game = std::make_unique<ui::Game>();
-    game->fps_cap = 0;
+    game->set_fps_cap(0);
   }
   void TearDown() override {
     game.reset();
     RulesTest::TearDown();
   }
 
-  ui::PlayerVisual& token(int seat) { return *game->player_visuals[static_cast<std::size_t>(seat)]; }
-  ui::PlayerVisual& actor() { return token(game->turn); }
+  ui::PlayerVisual& token(int seat) { return game->token(seat); }
+  ui::PlayerVisual& actor() { return token(game->match().turn()); }
 
   // A mouse press handled with the pointer at (x, y).
   void click(int x, int y) {
@@ -41,11 +41,11 @@ class GameTest : public RulesTest {
     const SDL_Rect r = token(seat).rect;
     click(r.x + r.w / 2, r.y + r.h / 2);
   }
-  void click_die() { click(game->dice->rect.x + 55, game->dice->rect.y + 55); }
+  void click_die() { click(game->die().rect.x + 55, game->die().rect.y + 55); }
 
   // The toolkit's report of a press on the shown button with this action.
   void press(const std::string& action) {
-    for (const ui::PushButton* b : game->buttons) {
+    for (const ui::PushButton* b : game->buttons()) {
       if (b->action != action) continue;
       SDL_Event e{};
       e.type = ui::UIManager::press_event_type();
@@ -58,20 +58,20 @@ class GameTest : public RulesTest {
 
   // Rolls `face` for the active seat and plays the animation to its end.
   void roll(const Face& face) {
-    game->start_roll(face);
+    game->roll_dice(face);
     for (int i = 0; i < 40; ++i) game->update(-1, -1);
   }
 
   std::vector<std::string> feed() const {
     std::vector<std::string> lines;
-    for (const auto& entry : game->log_feed->messages) lines.push_back(entry.text);
+    for (const auto& entry : game->feed().messages) lines.push_back(entry.text);
     return lines;
   }
-  std::string newest_line() const { return game->log_feed->messages.front().text; }
+  std::string newest_line() const { return game->feed().messages.front().text; }
 
   std::vector<std::string> button_labels() const {
     std::vector<std::string> labels;
-    for (const ui::PushButton* b : game->buttons) labels.push_back(b->text);
+    for (const ui::PushButton* b : game->buttons()) labels.push_back(b->text);
     return labels;
   }
 

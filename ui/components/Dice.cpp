@@ -32,8 +32,6 @@ const std::array<std::vector<Pip>, 7> PIPS = {{
 
 }  // namespace
 
-Dice::Dice() : rng_(std::random_device{}()) {}
-
 void Dice::roll(int new_target) {
   rolling = true;
   timer = ROLL_FRAMES;

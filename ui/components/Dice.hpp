@@ -10,7 +10,8 @@ namespace veltrix::ui {
 // hands it the face to settle on.
 class Dice {
  public:
-  Dice();
+  // The roll's jitter and passing faces come from `looks`.
+  explicit Dice(std::mt19937& looks) : rng_(looks) {}
 
   // Starts the 40-frame roll that settles on `target` (1 to 6).
   void roll(int target);
@@ -29,7 +30,7 @@ class Dice {
   double hover_scale = 1.0;
 
  private:
-  std::mt19937 rng_;
+  std::mt19937& rng_;
 };
 
 }  // namespace veltrix::ui

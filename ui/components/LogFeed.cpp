@@ -27,11 +27,27 @@ void LogFeed::add(const std::string& text, Colour color) {
   if (messages.size() > MAX_LINES) messages.pop_back();
 }
 
-void LogFeed::draw(SDL_Surface* screen) {
+namespace {
+
+int row_y(const SDL_Rect& rect, int i) { return rect.y + 50 + i * 30; }
+bool below_panel(const SDL_Rect& rect, int y) { return y > rect.y + rect.h - 20; }
+
+}  // namespace
+
+void LogFeed::advance() {
+  int i = 0;
+  for (Entry& entry : messages) {
+    if (entry.offset < 0) entry.offset += 2;
+    if (entry.alpha < 255) entry.alpha = std::min(255, entry.alpha + 25);
+    if (below_panel(rect, row_y(rect, i))) break;
+    ++i;
+  }
+}
+
+void LogFeed::draw(SDL_Surface* screen) const {
   const int x = rect.x;
   const int y = rect.y;
   const int w = rect.w;
-  const int bottom = rect.y + rect.h;
 
   draw_glass_rect(screen, rect, 16);
   raster::line(screen, x + 10, y + 35, x + w - 10, y + 35, 1, raster::Paint{Colour(255, 255, 255)});
@@ -42,16 +58,14 @@ void LogFeed::draw(SDL_Surface* screen) {
   const SDL_Rect clip{x, y + 40, w, rect.h - 45};
   SDL_SetClipRect(screen, &clip);
   int i = 0;
-  for (Entry& entry : messages) {
-    if (entry.offset < 0) entry.offset += 2;
-    if (entry.alpha < 255) entry.alpha = std::min(255, entry.alpha + 25);
-    const int row_y = y + 50 + i * 30;
-    if (row_y > bottom - 20) break;
+  for (const Entry& entry : messages) {
+    const int line_y = row_y(rect, i);
+    if (below_panel(rect, line_y)) break;
     if (entry.surf) {
       SDL_SetSurfaceAlphaMod(entry.surf.get(), static_cast<Uint8>(entry.alpha));
-      raster::blit(entry.surf.get(), screen, x + 25 + entry.offset, row_y);
+      raster::blit(entry.surf.get(), screen, x + 25 + entry.offset, line_y);
     }
-    draw_smooth_circle(screen, entry.col.opaque().with_alpha(entry.alpha), x + 15, row_y + 8, 3);
+    draw_smooth_circle(screen, entry.col.opaque().with_alpha(entry.alpha), x + 15, line_y + 8, 3);
     ++i;
   }
   SDL_SetClipRect(screen, &previous_clip);

@@ -28,7 +28,9 @@ class LogFeed {
   LogFeed(int x, int y, int w, int h);
 
   void add(const std::string& text, Colour color = C_TEXT_MAIN);
-  void draw(SDL_Surface* screen);
+  // Slides and fades the visible lines in by one frame.
+  void advance();
+  void draw(SDL_Surface* screen) const;
   // Moves the panel, keeping its lines.
   void place(SDL_Rect new_rect) { rect = new_rect; }
 

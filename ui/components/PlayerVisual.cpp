@@ -21,11 +21,6 @@ const PlayerProfile* profile_of(int idx) {
   return it == PLAYER_PROFILES.end() ? nullptr : &it->second;
 }
 
-double random_phase() {
-  static std::mt19937 rng{std::random_device{}()};
-  return std::uniform_real_distribution<double>(0.0, 6.28)(rng);
-}
-
 // Multiplies red and green by 30/255 and blue by 40/255; alpha stays.
 void darken(SDL_Surface* s) {
   for (int y = 0; y < s->h; ++y) {
@@ -41,12 +36,13 @@ void darken(SDL_Surface* s) {
 
 }  // namespace
 
-PlayerVisual::PlayerVisual(PlayerRef seated, int seat)
-    : player(std::move(seated)), idx(seat), pulse_phase(random_phase()) {
+PlayerVisual::PlayerVisual(PlayerRef seated, int seat, std::mt19937& looks)
+    : player(std::move(seated)), idx(seat), pulse_phase(std::uniform_real_distribution<double>(0.0, 6.28)(looks)) {
   const PlayerProfile* profile = profile_of(idx);
   display_name = profile ? profile->name : player->name;
   rect = SDL_Rect{0, 0, base_size, base_size};
-  avatar_surf = load_and_crop_avatar(profile ? profile->img : std::string(), base_size);
+  avatar_surf = load_and_crop_avatar(profile ? profile->img : std::string(), base_size,
+                                     std::uniform_int_distribution<int>(0, 360)(looks));
   sound = load_clip(profile ? profile->audio : std::string());
 }
 
@@ -126,7 +122,7 @@ void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
   const int bar_cy = static_cast<int>(cy + 70 * s);
   const SDL_Rect bar{bar_cx - bw / 2, bar_cy - bh / 2, bw, bh};
   draw_rounded_rect(surf, Colour(40, 40, 50), bar, 5);
-  const double fraction = std::max(0.0, hp() / 20.0);
+  const double fraction = std::max(0.0, hp() / static_cast<double>(max_hp()));
   const int fill_w = static_cast<int>(bar_w * fraction);
   if (fill_w > 0) {
     const Colour fill = fraction > 0.5 ? C_SUCCESS : (fraction > 0.25 ? C_GOLD : C_DANGER);

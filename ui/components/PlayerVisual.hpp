@@ -2,30 +2,29 @@
 
 #include <SDL.h>
 
+#include <random>
 #include <string>
 
 #include "src/models/Player.hpp"
 #include "ui/platform/sdl_handles.hpp"
+#include "ui/theme/vec2.hpp"
 
 namespace veltrix::ui {
-
-struct Vec2 {
-  double x = 0.0;
-  double y = 0.0;
-};
 
 // One seat of the arena: the seated player's avatar on the circle with its
 // health bar, VP badge and name, or its fallen look.
 class PlayerVisual {
  public:
-  PlayerVisual(PlayerRef player, int idx);
+  // The pulse's phase and the colour of a stand-in avatar come from `looks`.
+  PlayerVisual(PlayerRef player, int idx, std::mt19937& looks);
 
   void calculate_position(Vec2 center, double radius);
   void update(bool is_hovered);
+  // Draws the token; only the cache of the scaled avatar changes.
   void draw(SDL_Surface* surf, bool is_active, bool is_target);
 
   int hp() const { return player->hp(); }
-  int max_hp() const { return 20; }
+  int max_hp() const { return MAX_HP; }
   int vp() const { return player->vp(); }
   bool alive() const { return player->status == Status::ALIVE; }
   const std::string& name() const { return player->name; }

@@ -2,145 +2,123 @@
 
 #include <SDL.h>
 
-#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
-#include <string>
 #include <vector>
 
-#include "src/controllers/api.hpp"
-#include "src/services/History.hpp"
-#include "src/services/Rank.hpp"
+#include "src/helpers/die_digits.hpp"
+#include "src/match/Match.hpp"
 #include "ui/components/Dice.hpp"
 #include "ui/components/LogFeed.hpp"
 #include "ui/components/PlayerVisual.hpp"
-#include "ui/game/frame_clock.hpp"
-#include "ui/game/turn_types.hpp"
+#include "ui/game/effects.hpp"
+#include "ui/game/layout.hpp"
 #include "ui/platform/buttons.hpp"
+#include "ui/platform/frame_clock.hpp"
 #include "ui/platform/sdl_handles.hpp"
-#include "ui/theme/colour.hpp"
+#include "ui/platform/sdl_platform.hpp"
 
 namespace veltrix::ui {
 
-inline constexpr int DEFAULT_W = 1280;
-inline constexpr int DEFAULT_H = 800;
 inline constexpr int FPS = 60;
-inline constexpr int SIDEBAR_W = 340;
-inline constexpr int MIN_W = 640;
-inline constexpr int MIN_H = 480;
 
-// The graphical game: the window, the frame loop and one game at a time.
+struct GameOptions {
+  std::optional<std::uint32_t> dice_seed;   // the rules' die; the clock when absent
+  std::optional<std::uint32_t> looks_seed;  // particles, pulses, the die's tumble
+};
+
+// The graphical game: the window and its frame loop around one match. Input
+// becomes match commands; what a command did becomes pictures and sound.
 class Game {
  public:
-  Game();
-  ~Game();
+  explicit Game(GameOptions options = {});
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   // Runs frames until the window is closed; returns the exit status.
   int run();
-
   // One pass of the frame loop with the pointer at `pointer` (the real pointer
   // when absent). False once the window has been asked to close.
   bool frame(std::optional<SDL_Point> pointer = std::nullopt);
 
-  void layout(int w, int h);
-  void create_buttons(const std::vector<std::string>& labels, const std::vector<std::string>& actions);
-  // Destroys every shown button through the toolkit.
-  void clear_buttons();
-
-  // The turn flow.
+  // The frame's steps.
   void handle_input(const SDL_Event& event, int mx, int my);
   void update(int mx, int my);
-  void roll_dice();
-  // Starts the roll animation and the turn of an already rolled face.
-  void start_roll(const Face& face);
-  void finish_roll();
-  void handle_target(PlayerVisual& target_visual);
-  void handle_choice(const std::string& action_id);
-  void next_turn();
-  void game_over();
+  void advance_effects();
+  void draw_frame() const;
+
+  // Commands as the player gives them; each shows what it did.
+  void roll_dice(std::optional<Face> face = std::nullopt);
   void restart_game();
-
-  // The frame drawing.
-  void draw_frame();
-  void draw_bg();
-  void add_particle(Vec2 pos, const std::string& text, Colour col);
-
-  // Set-up helpers used by the turn flow.
-  void add_log(const std::string& text, Colour col);
-  void play_audio(bool force = false);
-
-  // Desktop keys: full screen and mute.
-  void toggle_fullscreen();
+  void toggle_fullscreen() { platform_.toggle_fullscreen(); }
   void toggle_mute();
 
-  // Platform fields.
-  SDL_Window* window = nullptr;
-  SDL_Surface* screen = nullptr;
-  FrameClock clock;
-  std::unique_ptr<UIManager> manager;
-  int voice_channel = 0;
-  std::vector<PushButton*> buttons;
-  int w = DEFAULT_W;
-  int h = DEFAULT_H;
-  SDL_Rect sidebar_rect{};
-  SDL_Rect arena_rect{};
-  int cx = 0;
-  int cy = 0;
-  double radius = 0.0;
-  bool muted = false;
-  int fps_cap = FPS;  // 0 runs frames as fast as they come (headless runs)
+  // Lays the window out for a size; fit_window() for the size it has now.
+  void layout(int w, int h);
+  void fit_window();
+  void set_fps_cap(int fps) { fps_cap_ = fps; }  // 0: frames as fast as they come
 
-  // Per-game fields.
-  std::unique_ptr<HistoryService> history_service;
-  std::unique_ptr<Action_service> action_service;
-  std::unique_ptr<IngameRankService> ranking_service;
-  std::vector<std::unique_ptr<PlayerVisual>> player_visuals;
-  std::unique_ptr<Dice> dice;
-  std::unique_ptr<LogFeed> log_feed;
-  MusicPtr music;
-  int round = 1;
-  int turn = 0;
-  TurnState state = TurnState::IDLE;
-  std::string prompt;
-  std::string sub_prompt;
-  std::optional<TurnPayload> payload;
-  std::vector<FloatingParticle> particles;
-  std::optional<MoveBanner> move_display;
-  double bg_scroll = 0.0;
-  std::vector<BackgroundParticle> bg_particles;
-  int last_played_player = -1;
+  const Match& match() const { return match_; }
+  int seats() const { return static_cast<int>(tokens_.size()); }
+  PlayerVisual& token(int seat) { return *tokens_.at(static_cast<std::size_t>(seat)); }
+  const std::vector<std::unique_ptr<PlayerVisual>>& tokens() const { return tokens_; }
+  Dice& die() { return *dice_; }
+  const Dice& die() const { return *dice_; }
+  LogFeed& feed() { return *log_feed_; }
+  const LogFeed& feed() const { return *log_feed_; }
+  Effects& effects() { return effects_; }
+  const Effects& effects() const { return effects_; }
+  const std::vector<PushButton*>& buttons() const { return buttons_; }
+  const UIManager& toolkit() const { return *manager_; }
+  const ArenaLayout& arena_layout() const { return layout_; }
+  SDL_Window* window() const { return platform_.window(); }
+  SDL_Surface* screen() const { return screen_; }
+  bool muted() const { return muted_; }
+  int last_voiced_seat() const { return last_played_player_; }
 
  private:
-  void construct();
-  void init_platform();
-  void init_audio();
-  void new_game_setup();
+  void new_game();
   void place_widgets();
-  void shutdown();
-  PlayerVisual& active_visual() { return *player_visuals[static_cast<std::size_t>(turn)]; }
-  bool acceptable_target(const PlayerVisual& token) const;
-  bool enter_target_state(TurnState target_state, const std::string& prompt_text);
-  void apply(const PlayerRef& target = nullptr, const std::optional<std::string>& choice = std::nullopt);
+  void present(const Outcome& outcome);
+  void show_options();
+  void clear_buttons();
+  void play_voice(int seat);
+  void draw_sidebar() const;
+  void draw_connector() const;
+  void draw_tokens() const;
+  void draw_prompts() const;
+  void draw_round_pill() const;
+  void draw_status_cards() const;
 
-  void draw_sidebar();
-  void draw_connector();
-  void draw_tokens();
-  void draw_banner();
-  void draw_prompts();
-  void draw_round_pill();
-  void draw_status_cards();
-  void draw_particles();
-
-  std::mt19937 rng_;
+  // Declared first, so it closes after everything that holds SDL resources.
+  SdlPlatform platform_;
+  SDL_Surface* screen_ = nullptr;
+  FrameClock clock_;
+  int fps_cap_ = FPS;
+  std::unique_ptr<UIManager> manager_;
+  std::vector<PushButton*> buttons_;
+  ArenaLayout layout_;
+  bool muted_ = false;
   bool quit_ = false;
+
+  std::unique_ptr<DieDigits> digits_;
+  Match match_;
+  std::mt19937 looks_;
+
+  MusicPtr music_;
+  std::vector<std::unique_ptr<PlayerVisual>> tokens_;
+  std::unique_ptr<Dice> dice_;
+  std::unique_ptr<LogFeed> log_feed_;
+  Effects effects_{looks_};
+  int last_played_player_ = -1;
+  int voice_channel_ = 0;
 };
 
-}  // namespace veltrix::ui
-
-namespace veltrix::ui {
+// The players of a new game: TOTAL_PLAYERS seats, each player named after
+// the first word of its profile's name and each seat shown under its profile's.
+MatchSetup seats_from_profiles();
 
 // Constructs the one Game of the process and runs it; returns the exit status.
 int run_game();

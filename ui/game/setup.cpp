@@ -3,16 +3,13 @@
 #include <sstream>
 
 #include "src/configs/constants.hpp"
-#include "src/models/Player.hpp"
 #include "ui/game/Game.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
-#include "ui/theme/theme.hpp"
 
 namespace veltrix::ui {
 
 namespace {
 
-constexpr int BACKGROUND_PARTICLES = 50;
 constexpr int FEED_W = 300;
 constexpr int FEED_H = 330;
 
@@ -28,80 +25,73 @@ std::string player_name_for(int creation_index) {
 
 }  // namespace
 
-void Game::new_game_setup() {
-  music.reset();
-  music = start_music();
-  if (muted && audio_open()) Mix_VolumeMusic(0);
-
-  history_service = std::make_unique<HistoryService>();
-  action_service = std::make_unique<Action_service>(*history_service);
-  ranking_service = std::make_unique<IngameRankService>();
-
-  Player::clear_arrangement();
-  for (int i = 0; i < TOTAL_PLAYERS; ++i) Player::create(player_name_for(i));
-  IngameRankService::initiate_ranks();
-
-  player_visuals.clear();
-  const PlayerList seated = *Player::player_arrangement;
-  for (std::size_t p = 0; p < seated.size(); ++p) {
-    player_visuals.push_back(std::make_unique<PlayerVisual>(seated[p], static_cast<int>(p)));
+MatchSetup seats_from_profiles() {
+  MatchSetup setup;
+  for (int i = 0; i < TOTAL_PLAYERS; ++i) {
+    setup.player_names.push_back(player_name_for(i));
+    // Seats without a profile show their player's own name.
+    const auto profile = PLAYER_PROFILES.find(i);
+    if (profile != PLAYER_PROFILES.end() && static_cast<int>(setup.seat_names.size()) == i) {
+      setup.seat_names.push_back(profile->second.name);
+    }
   }
-  dice = std::make_unique<Dice>();
+  return setup;
+}
 
-  log_feed.reset();
-  round = 1;
-  turn = 0;
-  state = TurnState::IDLE;
-  prompt = "WELCOME";
-  sub_prompt = "Click the Dice to Start";
-  payload.reset();
-  particles.clear();
-  last_played_player = -1;
-  move_display.reset();
-  bg_scroll = 0.0;
+void Game::new_game() {
+  screen_ = platform_.surface();
+  clock_ = FrameClock();
+  buttons_.clear();
+  manager_ = std::make_unique<UIManager>(DEFAULT_W, DEFAULT_H);
+  voice_channel_ = 0;
 
-  bg_particles.clear();
-  std::uniform_int_distribution<int> x_dist(0, DEFAULT_W);
-  std::uniform_int_distribution<int> y_dist(0, DEFAULT_H);
-  std::uniform_int_distribution<int> size_dist(1, 4);
-  for (int i = 0; i < BACKGROUND_PARTICLES; ++i) {
-    const int x = x_dist(rng_);
-    const int y = y_dist(rng_);
-    bg_particles.push_back(BackgroundParticle{x, static_cast<double>(y), size_dist(rng_)});
+  music_.reset();
+  music_ = start_music();
+  if (muted_ && audio_open()) Mix_VolumeMusic(0);
+
+  const Outcome started = match_.start(seats_from_profiles());
+  tokens_.clear();
+  for (int seat = 0; seat < match_.seats(); ++seat) {
+    tokens_.push_back(std::make_unique<PlayerVisual>(match_.player(seat), seat, looks_));
   }
+  dice_ = std::make_unique<Dice>(looks_);
+  log_feed_.reset();
+  last_played_player_ = -1;
+  effects_.reset();
 
   layout(DEFAULT_W, DEFAULT_H);
-  add_log("System Ready. Game Initialized.", C_SUCCESS);
-  play_audio();
+  present(started);
+}
+
+void Game::restart_game() {
+  clear_buttons();
+  // A new game gets the window back at its starting size and caption.
+  platform_.reset_window();
+  new_game();
 }
 
 void Game::place_widgets() {
-  for (auto& token : player_visuals) token->calculate_position(Vec2{static_cast<double>(cx), static_cast<double>(cy)}, radius);
-  if (dice) {
-    dice->rect.x = cx - dice->rect.w / 2;
-    dice->rect.y = cy - dice->rect.h / 2;
+  const Vec2 centre{static_cast<double>(layout_.cx), static_cast<double>(layout_.cy)};
+  for (auto& token : tokens_) token->calculate_position(centre, layout_.radius);
+  if (dice_) {
+    dice_->rect.x = layout_.cx - dice_->rect.w / 2;
+    dice_->rect.y = layout_.cy - dice_->rect.h / 2;
   }
-  const SDL_Rect feed_rect{sidebar_rect.x + 20, h - 350, FEED_W, FEED_H};
+  const SDL_Rect feed_rect{layout_.sidebar.x + 20, layout_.h - 350, FEED_W, FEED_H};
   // A resize moves the feed and keeps its lines.
-  if (log_feed) {
-    log_feed->place(feed_rect);
+  if (log_feed_) {
+    log_feed_->place(feed_rect);
   } else {
-    log_feed = std::make_unique<LogFeed>(feed_rect.x, feed_rect.y, feed_rect.w, feed_rect.h);
+    log_feed_ = std::make_unique<LogFeed>(feed_rect.x, feed_rect.y, feed_rect.w, feed_rect.h);
   }
 }
 
-void Game::add_log(const std::string& text, Colour col) {
-  if (log_feed) log_feed->add(text, col);
-}
-
-void Game::play_audio(bool force) {
-  if (player_visuals.empty()) return;
-  const PlayerVisual& token = active_visual();
-  if (last_played_player == token.idx && !force) return;
-  last_played_player = token.idx;
+void Game::play_voice(int seat) {
+  if (last_played_player_ == seat) return;
+  last_played_player_ = seat;
   if (!audio_open()) return;
-  if (Mix_Playing(voice_channel)) Mix_HaltChannel(voice_channel);
-  if (token.sound) Mix_PlayChannel(voice_channel, token.sound.get(), 0);
+  if (Mix_Playing(voice_channel_)) Mix_HaltChannel(voice_channel_);
+  if (const ChunkPtr& clip = token(seat).sound) Mix_PlayChannel(voice_channel_, clip.get(), 0);
 }
 
 }  // namespace veltrix::ui

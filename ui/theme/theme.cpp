@@ -139,9 +139,7 @@ Colour hsl_colour(int hue, double saturation, double lightness) {
   return {to_byte(r), to_byte(g), to_byte(b)};
 }
 
-SurfacePtr fallback_avatar(SurfacePtr result, int size) {
-  static std::mt19937 rng{std::random_device{}()};
-  const int hue = std::uniform_int_distribution<int>(0, 360)(rng);
+SurfacePtr fallback_avatar(SurfacePtr result, int size, int hue) {
   raster::disc(result.get(), size / 2, size / 2, size / 2, raster::Paint{hsl_colour(hue, 0.6, 0.5)});
   if (SDL_Surface* mark = render_text("?", "Arial", 40, true, SDL_Color{255, 255, 255, 255})) {
     SDL_Rect at{size / 2 - mark->w / 2, size / 2 - mark->h / 2, mark->w, mark->h};
@@ -195,12 +193,12 @@ bool crop_into(SDL_Surface* result, const fs::path& path, int size) {
 
 }  // namespace
 
-SurfacePtr load_and_crop_avatar(const std::string& filename, int size) {
+SurfacePtr load_and_crop_avatar(const std::string& filename, int size, int fallback_hue) {
   SurfacePtr result = make_alpha_surface(size, size);
   if (!result) return nullptr;
   if (crop_into(result.get(), IMG_DIR() / filename, size)) return result;
   SDL_FillRect(result.get(), nullptr, 0);
-  return fallback_avatar(std::move(result), size);
+  return fallback_avatar(std::move(result), size, fallback_hue);
 }
 
 }  // namespace veltrix::ui

@@ -45,6 +45,6 @@ void draw_smooth_circle(SDL_Surface* surf, Colour col, double x, double y, doubl
 
 // The image IMG_DIR/filename cut to a size x size disc, or a random-hue disc
 // with "?" when the image cannot be used. Never null for a positive size.
-SurfacePtr load_and_crop_avatar(const std::string& filename, int size);
+SurfacePtr load_and_crop_avatar(const std::string& filename, int size, int fallback_hue = 0);
 
 }  // namespace veltrix::ui

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/sdl_fixture.hpp"
 #include "ui/theme/theme.hpp"
 
@@ -12,7 +14,8 @@ using testing::same_rgb;
 using DiceTest = testing::SdlTest;
 
 TEST_F(DiceTest, RollTakesFortyUpdatesAndSettlesOnTheTarget) {
-  ui::Dice dice;
+  std::mt19937 looks(7);
+  ui::Dice dice(looks);
   dice.val = 5;
   dice.roll(3);
   int previous = dice.val;
@@ -34,7 +37,8 @@ TEST_F(DiceTest, RollTakesFortyUpdatesAndSettlesOnTheTarget) {
 }
 
 TEST_F(DiceTest, HoverEasing) {
-  ui::Dice dice;
+  std::mt19937 looks(7);
+  ui::Dice dice(looks);
   dice.update(true);
   EXPECT_NEAR(dice.hover_scale, 1.03, 1e-9);
   dice.update(true);
@@ -55,7 +59,8 @@ TEST_F(DiceTest, HoverEasing) {
 
 TEST_F(DiceTest, DrawsBodyPipsAndHoverBorder) {
   fill(0, 0, 0);
-  ui::Dice dice;
+  std::mt19937 looks(7);
+  ui::Dice dice(looks);
   dice.rect = {200, 200, 110, 110};
   dice.val = 6;
   dice.draw(screen_);

@@ -24,6 +24,7 @@ TEST_F(LogFeedTest, SlidesAndFadesInAndShowsNineRows) {
   for (int i = 1; i <= 10; ++i) feed.add("line " + std::to_string(i), ui::C_GOLD);
   for (int frame = 1; frame <= 11; ++frame) {
     fill(0, 0, 0);
+    feed.advance();
     feed.draw(screen_);
     const auto& newest = feed.messages.front();
     EXPECT_EQ(newest.offset, std::min(0, -20 + 2 * frame));
@@ -41,7 +42,10 @@ TEST_F(LogFeedTest, LongLinesAreClippedToThePanel) {
   ui::LogFeed feed(100, 100, 300, 330);
   feed.add(std::string(200, 'W'));
   fill(0, 0, 0);
-  for (int i = 0; i < 12; ++i) feed.draw(screen_);
+  for (int i = 0; i < 12; ++i) {
+    feed.advance();
+    feed.draw(screen_);
+  }
   for (int y = 140; y < 440; ++y) ASSERT_TRUE(same_rgb(pixel(420, y), {0, 0, 0, 255})) << y;
 }
 

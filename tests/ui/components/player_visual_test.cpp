@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/rules_fixture.hpp"
 #include "support/sdl_fixture.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
@@ -22,6 +24,8 @@ class PlayerVisualTest : public testing::SdlTest {
     testing::reset_rules_state();
     SdlTest::TearDown();
   }
+
+  std::mt19937 looks{3};
 };
 
 // Width of the run of `colour` on the bar's middle row, starting at its left end.
@@ -43,7 +47,7 @@ TEST_F(PlayerVisualTest, HealthFillByHp) {
   };
   TOTAL_PLAYERS = 10;
   for (const Case& c : cases) {
-    ui::PlayerVisual token(Player::create("P", c.hp), 0);
+    ui::PlayerVisual token(Player::create("P", c.hp), 0, looks);
     token.calculate_position({400, 400}, 0);
     fill(0, 0, 0);
     token.draw(screen_, false, false);
@@ -53,8 +57,8 @@ TEST_F(PlayerVisualTest, HealthFillByHp) {
 }
 
 TEST_F(PlayerVisualTest, PlacementOnTheCircle) {
-  ui::PlayerVisual top(Player::create("A"), 0);
-  ui::PlayerVisual right(Player::create("B"), 1);
+  ui::PlayerVisual top(Player::create("A"), 0, looks);
+  ui::PlayerVisual right(Player::create("B"), 1, looks);
   top.calculate_position({470, 400}, 280);
   right.calculate_position({470, 400}, 280);
   EXPECT_NEAR(top.pos.y, 120.0, 1e-9);
@@ -65,7 +69,7 @@ TEST_F(PlayerVisualTest, PlacementOnTheCircle) {
 }
 
 TEST_F(PlayerVisualTest, HoverGrowsAndShowsHealthText) {
-  ui::PlayerVisual token(Player::create("A"), 0);
+  ui::PlayerVisual token(Player::create("A"), 0, looks);
   token.update(true);
   EXPECT_NEAR(token.scale, 1.0375, 1e-9);
   token.update(true);
@@ -82,9 +86,9 @@ TEST_F(PlayerVisualTest, HoverGrowsAndShowsHealthText) {
 
 TEST_F(PlayerVisualTest, ProfilesBelongToSeats) {
   TOTAL_PLAYERS = 7;
-  ui::PlayerVisual seat3(Player::create("ZOLT"), 3);
+  ui::PlayerVisual seat3(Player::create("ZOLT"), 3, looks);
   EXPECT_EQ(seat3.display_name, ui::PLAYER_PROFILES.at(3).name);
-  ui::PlayerVisual seat6(Player::create("Player 7"), 6);
+  ui::PlayerVisual seat6(Player::create("Player 7"), 6, looks);
   EXPECT_EQ(seat6.display_name, "Player 7");
   EXPECT_EQ(seat6.sound, nullptr);
   ASSERT_TRUE(seat6.avatar_surf);
@@ -93,7 +97,7 @@ TEST_F(PlayerVisualTest, ProfilesBelongToSeats) {
 
 TEST_F(PlayerVisualTest, FallenAndTargetLooks) {
   const auto player = Player::create("A");
-  ui::PlayerVisual token(player, 0);
+  ui::PlayerVisual token(player, 0, looks);
   token.calculate_position({400, 400}, 0);
   fill(0, 0, 0);
   token.draw(screen_, false, true);

@@ -6,22 +6,22 @@
 namespace veltrix {
 namespace {
 
-using ui::TurnState;
+
 using SetUpTest = testing::GameTest;
 
 bool same_rect(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 TEST_F(SetUpTest, NewGameStartsAtRoundOneWithSeatZero) {
-  EXPECT_EQ(game->round, 1);
-  EXPECT_EQ(game->turn, 0);
-  EXPECT_EQ(game->state, TurnState::IDLE);
-  EXPECT_EQ(game->prompt, "WELCOME");
-  EXPECT_EQ(game->sub_prompt, "Click the Dice to Start");
+  EXPECT_EQ(game->match().round(), 1);
+  EXPECT_EQ(game->match().turn(), 0);
+  EXPECT_EQ(game->match().state(), TurnState::IDLE);
+  EXPECT_EQ(game->match().prompt(), "WELCOME");
+  EXPECT_EQ(game->match().sub_prompt(), "Click the Dice to Start");
   EXPECT_EQ(feed(), (std::vector<std::string>{"System Ready. Game Initialized."}));
-  EXPECT_EQ(game->bg_particles.size(), 50u);
-  EXPECT_EQ(game->last_played_player, 0);
+  EXPECT_EQ(game->effects().bg_particles.size(), 50u);
+  EXPECT_EQ(game->last_voiced_seat(), 0);
 
-  ASSERT_EQ(game->player_visuals.size(), 5u);
+  ASSERT_EQ(game->seats(), 5);
   std::vector<std::string> names;
   for (int seat = 0; seat < 5; ++seat) {
     EXPECT_EQ(token(seat).player, (*Player::player_arrangement)[static_cast<std::size_t>(seat)]);
@@ -34,46 +34,48 @@ TEST_F(SetUpTest, NewGameStartsAtRoundOneWithSeatZero) {
 }
 
 TEST_F(SetUpTest, LayoutAtTwoSizes) {
-  EXPECT_TRUE(same_rect(game->sidebar_rect, {940, 0, 340, 800}));
-  EXPECT_TRUE(same_rect(game->arena_rect, {0, 0, 940, 800}));
-  EXPECT_EQ(game->cx, 470);
-  EXPECT_EQ(game->cy, 400);
-  EXPECT_DOUBLE_EQ(game->radius, 280.0);
-  EXPECT_TRUE(same_rect(game->dice->rect, {415, 345, 110, 110}));
-  EXPECT_TRUE(same_rect(game->log_feed->rect, {960, 450, 300, 330}));
+  EXPECT_TRUE(same_rect(game->arena_layout().sidebar, {940, 0, 340, 800}));
+  EXPECT_TRUE(same_rect(game->arena_layout().arena, {0, 0, 940, 800}));
+  EXPECT_EQ(game->arena_layout().cx, 470);
+  EXPECT_EQ(game->arena_layout().cy, 400);
+  EXPECT_DOUBLE_EQ(game->arena_layout().radius, 280.0);
+  EXPECT_TRUE(same_rect(game->die().rect, {415, 345, 110, 110}));
+  EXPECT_TRUE(same_rect(game->feed().rect, {960, 450, 300, 330}));
   EXPECT_NEAR(token(0).pos.x, 470.0, 1e-9);
   EXPECT_NEAR(token(0).pos.y, 120.0, 1e-9);
 
-  game->add_log("kept across the resize", ui::C_TEXT_MAIN);
+  game->feed().add("kept across the resize", ui::C_TEXT_MAIN);
   game->layout(1000, 600);
-  EXPECT_TRUE(same_rect(game->sidebar_rect, {660, 0, 340, 600}));
-  EXPECT_EQ(game->cx, 330);
-  EXPECT_EQ(game->cy, 300);
-  EXPECT_DOUBLE_EQ(game->radius, 210.0);
-  EXPECT_TRUE(same_rect(game->log_feed->rect, {680, 250, 300, 330}));
+  EXPECT_TRUE(same_rect(game->arena_layout().sidebar, {660, 0, 340, 600}));
+  EXPECT_EQ(game->arena_layout().cx, 330);
+  EXPECT_EQ(game->arena_layout().cy, 300);
+  EXPECT_DOUBLE_EQ(game->arena_layout().radius, 210.0);
+  EXPECT_TRUE(same_rect(game->feed().rect, {680, 250, 300, 330}));
   EXPECT_EQ(feed().size(), 2u);
   EXPECT_TRUE(same_rect(token(0).rect, {270, 30, 120, 120}));
 }
 
 TEST_F(SetUpTest, LayoutClampsANarrowWindow) {
   game->layout(200, 100);
-  EXPECT_EQ(game->arena_rect.w, 0);
-  EXPECT_EQ(game->radius, 0.0);
+  EXPECT_EQ(game->arena_layout().arena.w, 0);
+  EXPECT_EQ(game->arena_layout().radius, 0.0);
   game->draw_frame();  // must not fault with an empty arena
 }
 
 TEST_F(SetUpTest, ButtonRowsAndResize) {
-  game->create_buttons({"A", "B"}, {"a", "b"});
-  ASSERT_EQ(game->buttons.size(), 2u);
-  EXPECT_TRUE(same_rect(game->buttons[0]->rect, {283, 500, 180, 42}));
-  EXPECT_TRUE(same_rect(game->buttons[1]->rect, {478, 500, 180, 42}));
+  MAX_ROUNDS = 1;
+  roll(ActiveFace::POWER_MOVE);  // two choices
+  ASSERT_EQ(game->buttons().size(), 2u);
+  EXPECT_TRUE(same_rect(game->buttons()[0]->rect, {283, 500, 180, 42}));
+  EXPECT_TRUE(same_rect(game->buttons()[1]->rect, {478, 500, 180, 42}));
   game->layout(1000, 600);
-  EXPECT_EQ(game->buttons[0]->rect.x, 283);  // a resize does not move shown buttons
+  EXPECT_EQ(game->buttons()[0]->rect.x, 283);  // a resize does not move shown buttons
   game->layout(1280, 800);
-  game->create_buttons({"ONE"}, {"one"});
-  ASSERT_EQ(game->buttons.size(), 1u);
-  EXPECT_TRUE(same_rect(game->buttons[0]->rect, {380, 500, 180, 42}));
-  EXPECT_EQ(game->manager->buttons().size(), 1u);
+  press("vp_3");
+  for (int seat = 1; seat < 5; ++seat) roll(ActiveFace::RECOVER);  // the game ends: one button
+  ASSERT_EQ(game->buttons().size(), 1u);
+  EXPECT_TRUE(same_rect(game->buttons()[0]->rect, {380, 500, 180, 42}));
+  EXPECT_EQ(game->toolkit().buttons().size(), 1u);
 }
 
 TEST_F(SetUpTest, FramesRunThroughTheLoop) {
@@ -83,9 +85,9 @@ TEST_F(SetUpTest, FramesRunThroughTheLoop) {
   ASSERT_EQ(SDL_PushEvent(&click), 1);
   // The press is judged by the frame's pointer position, on the die.
   EXPECT_TRUE(game->frame(SDL_Point{470, 400}));
-  EXPECT_EQ(game->state, TurnState::ROLLING);
-  for (int i = 0; i < 45 && game->state == TurnState::ROLLING; ++i) game->frame(SDL_Point{0, 0});
-  EXPECT_NE(game->state, TurnState::ROLLING);
+  EXPECT_EQ(game->match().state(), TurnState::ROLLING);
+  for (int i = 0; i < 45 && game->match().state() == TurnState::ROLLING; ++i) game->frame(SDL_Point{0, 0});
+  EXPECT_NE(game->match().state(), TurnState::ROLLING);
 
   SDL_Event resize{};
   resize.type = SDL_WINDOWEVENT;
@@ -94,7 +96,7 @@ TEST_F(SetUpTest, FramesRunThroughTheLoop) {
   resize.window.data2 = 700;
   SDL_PushEvent(&resize);
   game->frame(SDL_Point{0, 0});
-  EXPECT_EQ(game->sidebar_rect.x, 660);
+  EXPECT_EQ(game->arena_layout().sidebar.x, 660);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -91,12 +91,40 @@ class FramePictureTest : public testing::GameTest {
   }
 
   void resize(int w, int h) {
-    SDL_SetWindowSize(game->window, w, h);
-    game->screen = SDL_GetWindowSurface(game->window);
-    ASSERT_NE(game->screen, nullptr) << SDL_GetError();
-    ASSERT_EQ(game->screen->w, w);
-    ASSERT_EQ(game->screen->h, h);
-    game->layout(w, h);
+    SDL_SetWindowSize(game->window(), w, h);
+    game->fit_window();
+    ASSERT_NE(game->screen(), nullptr) << SDL_GetError();
+    ASSERT_EQ(game->screen()->w, w);
+    ASSERT_EQ(game->screen()->h, h);
+  }
+
+  // Plays on to `seat`'s turn in `round` (or to the end) with faces that
+  // change nothing, then takes back the survivors' points.
+  void play_to(int round, int seat) {
+    const Match& match = game->match();
+    while (!match.is_over() && (match.round() != round || match.turn() != seat)) {
+      roll(actor().alive() ? Face(ActiveFace::RECOVER) : Face(FallenFace::NOTHING_1));
+    }
+    for (int s = 0; s < 5; ++s) {
+      PlayerRef& player = token(s).player;
+      while (player->vp() > 0) player->reduce_vp(std::min(player->vp(), 3));
+    }
+  }
+
+  // What the moves so far left on screen goes: the die at rest, the feed of
+  // a new game, nothing floating, no banner, the pulses at fixed phases.
+  void clear_presentation() {
+    for (int seat = 0; seat < 5; ++seat) token(seat).pulse_phase = 0.9 * seat + 0.3;
+    game->feed().messages.clear();
+    game->feed().add("System Ready. Game Initialized.", ui::C_SUCCESS);
+    game->effects().particles.clear();
+    game->effects().move_display.reset();
+    ui::Dice& die = game->die();
+    die.val = 6;
+    die.rolling = false;
+    die.offset_x = 0.0;
+    die.offset_y = 0.0;
+    die.hover_scale = 1.0;
   }
 
   static void gain(PlayerRef& player, int vp) {
@@ -106,10 +134,7 @@ class FramePictureTest : public testing::GameTest {
   // Everything random is replaced by fixed values; health and points differ
   // per seat and the last seat has fallen.
   void stage_common() {
-    for (int seat = 0; seat < 5; ++seat) {
-      token(seat).avatar_surf = synthetic_avatar(seat);
-      token(seat).pulse_phase = 0.9 * seat + 0.3;
-    }
+    for (int seat = 0; seat < 5; ++seat) token(seat).avatar_surf = synthetic_avatar(seat);
     token(0).player->take_damage(3);
     gain(token(0).player, 2);
     token(1).player->take_damage(11);
@@ -118,39 +143,42 @@ class FramePictureTest : public testing::GameTest {
     token(3).player->take_damage(16);
     gain(token(3).player, 1);
     token(4).player->take_damage(20);
-    game->bg_particles = fixed_background_particles();
-    game->bg_scroll = 17.3;
+    game->effects().bg_particles = fixed_background_particles();
+    game->effects().bg_scroll = 17.3;
   }
 
   void add_particles() {
     const ui::Vec2 at = token(2).pos;
     const ui::Colour stars[] = {ui::C_GOLD, ui::C_SUCCESS, ui::C_PINK, ui::C_ACCENT, ui::C_GOLD};
     for (int i = 0; i < 5; ++i) {
-      game->particles.push_back({at, {-2.5 + i * 1.2, -3.5 + i * 0.6}, "\u2605", stars[i], 40 - i * 3});
+      game->effects().particles.push_back({at, {-2.5 + i * 1.2, -3.5 + i * 0.6}, "\u2605", stars[i], 40 - i * 3});
     }
-    game->particles.push_back({at, {0.4, -2.0}, "+3 VP", ui::C_GOLD, 60});
-    game->particles.push_back({token(0).pos, {-0.7, -2.0}, "-4", ui::C_DANGER, 37});
-    game->particles.push_back({token(3).pos, {0.2, -2.0}, "-1VP", ui::C_DANGER, 8});
+    game->effects().particles.push_back({at, {0.4, -2.0}, "+3 VP", ui::C_GOLD, 60});
+    game->effects().particles.push_back({token(0).pos, {-0.7, -2.0}, "-4", ui::C_DANGER, 37});
+    game->effects().particles.push_back({token(3).pos, {0.2, -2.0}, "-1VP", ui::C_DANGER, 8});
   }
 
   void draw_frames(int n) {
-    for (int i = 0; i < n; ++i) game->draw_frame();
+    for (int i = 0; i < n; ++i) {
+      game->advance_effects();
+      game->draw_frame();
+    }
   }
 
   void expect_picture(const std::string& name) {
     const fs::path golden = fs::path(VELTRIX_GOLDEN_DIR) / (name + ".png");
     if (std::getenv("VELTRIX_UPDATE_GOLDEN") != nullptr) {
       fs::create_directories(golden.parent_path());
-      ASSERT_EQ(IMG_SavePNG(game->screen, golden.c_str()), 0) << IMG_GetError();
+      ASSERT_EQ(IMG_SavePNG(game->screen(), golden.c_str()), 0) << IMG_GetError();
       return;
     }
     ui::SurfacePtr loaded(IMG_Load(golden.c_str()));
     ASSERT_NE(loaded, nullptr) << golden << ": " << IMG_GetError();
-    ui::SurfacePtr expected(SDL_ConvertSurfaceFormat(loaded.get(), game->screen->format->format, 0));
+    ui::SurfacePtr expected(SDL_ConvertSurfaceFormat(loaded.get(), game->screen()->format->format, 0));
     ASSERT_NE(expected, nullptr) << SDL_GetError();
-    ASSERT_EQ(expected->w, game->screen->w);
-    ASSERT_EQ(expected->h, game->screen->h);
-    const Difference d = compare(game->screen, expected.get());
+    ASSERT_EQ(expected->w, game->screen()->w);
+    ASSERT_EQ(expected->h, game->screen()->h);
+    const Difference d = compare(game->screen(), expected.get());
     RecordProperty("max_channel_difference", d.max_channel);
     RecordProperty("differing_pixels", std::to_string(d.differing_pixels));
     const bool same = d.max_channel <= MAX_CHANNEL_DIFFERENCE && d.mean <= MAX_MEAN_DIFFERENCE;
@@ -158,7 +186,7 @@ class FramePictureTest : public testing::GameTest {
                       << d.differing_pixels << " pixels differ";
     if (!same) {
       const fs::path actual = fs::temp_directory_path() / ("veltrix_" + name + "_actual.png");
-      IMG_SavePNG(game->screen, actual.c_str());
+      IMG_SavePNG(game->screen(), actual.c_str());
       ADD_FAILURE() << "the frame drawn is in " << actual;
     }
   }
@@ -166,21 +194,21 @@ class FramePictureTest : public testing::GameTest {
 
 TEST_F(FramePictureTest, TargetPickWithBannerParticlesAndFullFeed) {
   resize(1280, 800);
+  play_to(4, 1);
   stage_common();
-  game->state = ui::TurnState::TARGET;
-  game->turn = 1;
-  game->round = 4;
-  game->prompt = "STRIKE";
-  game->sub_prompt = "Select Target for 4 DMG";
-  for (int i = 0; i < 7; ++i) game->add_log("Line " + std::to_string(i) + " of the history", ui::C_TEXT_MAIN);
+  roll(ActiveFace::STRIKE);
+  ASSERT_EQ(game->match().state(), TurnState::TARGET);
+  ASSERT_EQ(game->match().sub_prompt(), "Select Target for 4 DMG");
+  clear_presentation();
+  for (int i = 0; i < 7; ++i) game->feed().add("Line " + std::to_string(i) + " of the history", ui::C_TEXT_MAIN);
   draw_frames(12);
-  game->add_log("--- ROUND 4 START ---", ui::C_TEXT_DIM);
-  game->add_log(token(1).display_name + " rolled 5", ui::C_TEXT_MAIN);
-  game->add_log("A line long enough to run past the right edge of the history panel", ui::C_PURPLE);
+  game->feed().add("--- ROUND 4 START ---", ui::C_TEXT_DIM);
+  game->feed().add(token(1).display_name + " rolled 5", ui::C_TEXT_MAIN);
+  game->feed().add("A line long enough to run past the right edge of the history panel", ui::C_PURPLE);
   token(3).scale = 1.2499;
-  game->dice->hover_scale = 1.149;
-  game->dice->offset_y = -3.7;
-  game->move_display = ui::MoveBanner{"Strike", ui::C_TEXT_MAIN, 97};
+  game->die().hover_scale = 1.149;
+  game->die().offset_y = -3.7;
+  game->effects().move_display = ui::MoveBanner{"Strike", ui::C_TEXT_MAIN, 97};
   add_particles();
   draw_frames(3);
   expect_picture("target_1280x800");
@@ -188,22 +216,22 @@ TEST_F(FramePictureTest, TargetPickWithBannerParticlesAndFullFeed) {
 
 TEST_F(FramePictureTest, GhostTurnWhileRollingAtAnOddSize) {
   resize(1283, 797);
+  play_to(9, 4);
   stage_common();
-  game->state = ui::TurnState::TARGET_FALLEN;
-  game->turn = 4;
-  game->round = 9;
-  game->prompt = "SPIRIT BLESS";
-  game->sub_prompt = "Select Alive Player to Bless";
+  roll(FallenFace::PLUS2HP_OR_PLUS1VP);
+  ASSERT_EQ(game->match().state(), TurnState::TARGET_FALLEN);
+  ASSERT_EQ(game->match().prompt(), "SPIRIT BLESS");
+  clear_presentation();
   for (int i = 0; i < 10; ++i) {
-    game->add_log("Event " + std::to_string(i), i % 2 ? ui::C_SUCCESS : ui::C_DANGER);
+    game->feed().add("Event " + std::to_string(i), i % 2 ? ui::C_SUCCESS : ui::C_DANGER);
   }
   token(4).scale = 1.2;
   token(0).scale = 1.06;
-  game->dice->rolling = true;
-  game->dice->val = 3;
-  game->dice->offset_x = 3;
-  game->dice->offset_y = -2;
-  game->move_display = ui::MoveBanner{"Spirit Bless", ui::C_SUCCESS, 21};
+  game->die().rolling = true;
+  game->die().val = 3;
+  game->die().offset_x = 3;
+  game->die().offset_y = -2;
+  game->effects().move_display = ui::MoveBanner{"Spirit Bless", ui::C_SUCCESS, 21};
   add_particles();
   draw_frames(2);
   expect_picture("ghost_1283x797");
@@ -211,16 +239,15 @@ TEST_F(FramePictureTest, GhostTurnWhileRollingAtAnOddSize) {
 
 TEST_F(FramePictureTest, GameOverAtFullHd) {
   resize(1920, 1080);
+  play_to(13, 0);
+  ASSERT_EQ(game->match().state(), TurnState::GAME_OVER);
+  ASSERT_EQ(game->match().round(), 13);
   stage_common();
-  game->state = ui::TurnState::GAME_OVER;
-  game->turn = 0;
-  game->round = 13;
-  game->prompt = "GAME OVER";
-  game->sub_prompt = "See Standings";
-  game->add_log("--- FINAL STANDINGS ---", ui::C_GOLD);
+  clear_presentation();
+  game->feed().add("--- FINAL STANDINGS ---", ui::C_GOLD);
   for (int i = 0; i < 5; ++i) {
     // Player names follow the random seating, so the seat number stands in.
-    game->add_log("#" + std::to_string(i + 1) + " SEAT" + std::to_string(i) + ": " + std::to_string(token(i).vp()) +
+    game->feed().add("#" + std::to_string(i + 1) + " SEAT" + std::to_string(i) + ": " + std::to_string(token(i).vp()) +
                       "VP (" + (token(i).alive() ? "ALIVE" : "DEAD") + ")",
                   ui::C_TEXT_MAIN);
   }
@@ -233,19 +260,18 @@ TEST_F(FramePictureTest, SmallWindowWithParticlesPastItsEdges) {
   // The background particles are spread over 1280 x 800, so here many lie
   // beyond the right and bottom edges, and some straddle them.
   resize(1000, 640);
+  play_to(2, 2);
   stage_common();
-  game->bg_particles.push_back({998, 300.2, 4});
-  game->bg_particles.push_back({1001, 120.7, 4});
-  game->bg_particles.push_back({500, 638.9, 4});
-  game->bg_particles.push_back({-1, 200.0, 4});
-  game->state = ui::TurnState::IDLE;
-  game->turn = 2;
-  game->round = 2;
-  game->prompt = "PELUNA  \U0001F319'S TURN";
-  game->sub_prompt = "Click Dice to Roll";
-  game->add_log("System Ready. Game Initialized.", ui::C_SUCCESS);
+  clear_presentation();
+  game->effects().bg_particles.push_back({998, 300.2, 4});
+  game->effects().bg_particles.push_back({1001, 120.7, 4});
+  game->effects().bg_particles.push_back({500, 638.9, 4});
+  game->effects().bg_particles.push_back({-1, 200.0, 4});
+  ASSERT_EQ(game->match().prompt(), "PELUNA  \U0001F319'S TURN");
+  ASSERT_EQ(game->match().sub_prompt(), "Click Dice to Roll");
+  game->feed().add("System Ready. Game Initialized.", ui::C_SUCCESS);
   token(1).scale = 1.2499;
-  game->dice->hover_scale = 1.149;
+  game->die().hover_scale = 1.149;
   draw_frames(4);
   expect_picture("small_window_1000x640");
 }

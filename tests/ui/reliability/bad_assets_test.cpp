@@ -41,7 +41,6 @@ namespace veltrix {
 namespace {
 
 namespace fs = std::filesystem;
-using ui::TurnState;
 
 const std::array<const char*, 5> AVATARS = {"orlena.jpg", "tavek_muro.jpg", "corvesta.jpg", "lumfen.jpg",
                                             "quaddle.jpg"};
@@ -148,7 +147,7 @@ SDL_Point centre(const SDL_Rect& r) { return SDL_Point{r.x + r.w / 2, r.y + r.h 
 
 void push_click(const ui::Game& game, SDL_Point at) {
   SDL_Event e{};
-  e.button.windowID = SDL_GetWindowID(game.window);
+  e.button.windowID = SDL_GetWindowID(game.window());
   e.button.button = SDL_BUTTON_LEFT;
   e.button.clicks = 1;
   e.button.x = at.x;
@@ -167,17 +166,17 @@ void push_click(const ui::Game& game, SDL_Point at) {
 std::string play_game_and_restart(ui::Game& game) {
   int restarts = 0;
   int turns_after_restart = 0;
-  int last_turn = game.turn;
+  int last_turn = game.match().turn();
   for (int frame = 0; frame < 6000; ++frame) {
     std::optional<SDL_Point> at;
-    switch (game.state) {
+    switch (game.match().state()) {
       case TurnState::IDLE:
-        at = centre(game.dice->rect);
+        at = centre(game.die().rect);
         break;
       case TurnState::TARGET:
       case TurnState::TARGET_FALLEN:
-        for (const auto& token : game.player_visuals) {
-          if (token->alive() && (game.state == TurnState::TARGET_FALLEN || token->idx != game.turn)) {
+        for (const auto& token : game.tokens()) {
+          if (token->alive() && (game.match().state() == TurnState::TARGET_FALLEN || token->idx != game.match().turn())) {
             at = centre(token->rect);
             break;
           }
@@ -189,13 +188,13 @@ std::string play_game_and_restart(ui::Game& game) {
       case TurnState::CHOICE:
       case TurnState::BUFF_CHOICE:
       case TurnState::CURSE_CHOICE:
-        if (!game.buttons.empty()) at = centre(game.buttons.front()->rect);
+        if (!game.buttons().empty()) at = centre(game.buttons().front()->rect);
         break;
       case TurnState::ROLLING:
         break;
     }
-    const bool was_over = game.state == TurnState::GAME_OVER;
-    if (game.state == TurnState::ROLLING) {
+    const bool was_over = game.match().state() == TurnState::GAME_OVER;
+    if (game.match().state() == TurnState::ROLLING) {
       // The roll's animation is stepped without drawing it, which saves most
       // of the time; the monkey test draws those frames.
       game.update(0, 0);
@@ -203,15 +202,15 @@ std::string play_game_and_restart(ui::Game& game) {
     }
     if (at) push_click(game, *at);
     if (!game.frame(at.value_or(SDL_Point{0, 0}))) return "the game quit by itself";
-    if (was_over && game.state != TurnState::GAME_OVER) {
+    if (was_over && game.match().state() != TurnState::GAME_OVER) {
       ++restarts;
       // A smaller window draws faster.
-      SDL_SetWindowSize(game.window, ui::MIN_W, ui::MIN_H);
+      SDL_SetWindowSize(game.window(), ui::MIN_W, ui::MIN_H);
     }
-    if (restarts == 1 && game.turn != last_turn && ++turns_after_restart >= 1) return "";
-    last_turn = game.turn;
+    if (restarts == 1 && game.match().turn() != last_turn && ++turns_after_restart >= 1) return "";
+    last_turn = game.match().turn();
   }
-  return "the game did not finish (state " + std::string(ui::to_string(game.state)) + ")";
+  return "the game did not finish (state " + std::string(to_string(game.match().state())) + ")";
 }
 
 // The file of the font that fontconfig gives for `family`, from a
@@ -271,12 +270,12 @@ struct Scenario {
   std::string failure;
   {
     auto game = std::make_unique<ui::Game>();
-    game->fps_cap = 0;
-    SDL_SetWindowSize(game->window, ui::MIN_W, ui::MIN_H);
+    game->set_fps_cap(0);
+    SDL_SetWindowSize(game->window(), ui::MIN_W, ui::MIN_H);
     std::cout.flush();
     std::fflush(stdout);
     if (scenario.check_start) failure = scenario.check_start(read_file(console_file), *game);
-    for (const auto& token : game->player_visuals) {
+    for (const auto& token : game->tokens()) {
       if (!token->avatar_surf || token->avatar_surf->w != 120 || token->avatar_surf->h != 120) {
         failure += "seat " + std::to_string(token->idx) + " has no 120 x 120 avatar; ";
       }
@@ -316,7 +315,7 @@ std::string expect_lines(const std::string& console, const std::string& line, in
 // Every token got the fallback avatar disc; no seat has a voice.
 std::string all_fallback(ui::Game& game) {
   std::string failure;
-  for (const auto& token : game.player_visuals) {
+  for (const auto& token : game.tokens()) {
     if (token->sound) failure += "seat " + std::to_string(token->idx) + " has a voice; ";
   }
   return failure;
@@ -463,11 +462,12 @@ std::string audio_off_checks(const std::string& console, ui::Game& game) {
   key.key.keysym.sym = SDLK_m;
   SDL_PushEvent(&key);
   game.frame(SDL_Point{0, 0});
-  if (!game.muted) failure += "M did not mute; ";
-  game.play_audio(true);
+  if (!game.muted()) failure += "M did not mute; ";
+  game.roll_dice(ActiveFace::RECOVER);  // the next seat's voice plays once the die settles
+  for (int i = 0; i < 45; ++i) game.update(0, 0);
   SDL_PushEvent(&key);
   game.frame(SDL_Point{0, 0});
-  if (game.muted) failure += "M did not unmute; ";
+  if (game.muted()) failure += "M did not unmute; ";
   return failure;
 }
 

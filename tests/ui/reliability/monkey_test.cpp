@@ -29,12 +29,11 @@
 #include "src/configs/constants.hpp"
 #include "src/models/Player.hpp"
 #include "support/game_fixture.hpp"
-#include "ui/game/turn_types.hpp"
+#include "src/match/turn_types.hpp"
 
 namespace veltrix {
 namespace {
 
-using ui::TurnState;
 
 constexpr int MIN_W = ui::MIN_W;
 constexpr int MIN_H = ui::MIN_H;
@@ -101,39 +100,40 @@ struct Snapshot {
 
 Snapshot snapshot(const ui::Game& game) {
   Snapshot s;
-  s.history = game.history_service.get();
-  s.events = game.history_service->history.size();
-  s.round = game.round;
-  s.turn = game.turn;
-  s.state = game.state;
+  s.history = &game.match().history();
+  s.events = game.match().history().history.size();
+  s.round = game.match().round();
+  s.turn = game.match().turn();
+  s.state = game.match().state();
   for (const PlayerRef& p : *Player::player_arrangement) {
     s.seats.push_back(SeatState{p, p->hp(), p->vp(), p->is_alive()});
     if (p->is_alive()) ++s.alive;
   }
-  if (game.turn >= 0 && static_cast<std::size_t>(game.turn) < game.player_visuals.size()) {
-    const auto& actor = *game.player_visuals[static_cast<std::size_t>(game.turn)];
+  if (game.match().turn() >= 0 && static_cast<std::size_t>(game.match().turn()) < game.tokens().size()) {
+    const auto& actor = *game.tokens()[static_cast<std::size_t>(game.match().turn())];
     s.actor_alive = actor.alive();
-    for (const auto& token : game.player_visuals) {
+    for (const auto& token : game.tokens()) {
       if (token.get() != &actor && token->alive()) ++s.others_alive;
     }
   }
-  if (game.state == TurnState::CURSE_CHOICE && game.payload && game.payload->target_visual != nullptr) {
-    s.curse_target_vp = game.payload->target_visual->vp();
+  const auto& payload = game.match().payload();
+  if (game.match().state() == TurnState::CURSE_CHOICE && payload && payload->target_seat) {
+    s.curse_target_vp = game.match().player(*payload->target_seat)->vp();
   }
   return s;
 }
 
 std::string describe(const ui::Game& game) {
   std::ostringstream out;
-  out << "state " << ui::to_string(game.state) << ", round " << game.round << " of " << MAX_ROUNDS << ", turn "
-      << game.turn << ", window " << game.w << "x" << game.h << ", events " << game.history_service->history.size()
-      << ", buttons " << game.buttons.size() << "\n";
+  out << "state " << to_string(game.match().state()) << ", round " << game.match().round() << " of " << MAX_ROUNDS << ", turn "
+      << game.match().turn() << ", window " << game.arena_layout().w << "x" << game.arena_layout().h << ", events " << game.match().history().history.size()
+      << ", buttons " << game.buttons().size() << "\n";
   for (const PlayerRef& p : *Player::player_arrangement) {
     out << "  " << p->name << " hp " << p->hp() << " vp " << p->vp() << (p->is_alive() ? "" : " (fallen)") << "\n";
   }
-  if (game.log_feed) {
+  {
     out << "  feed, newest first:\n";
-    for (const auto& line : game.log_feed->messages) out << "    " << line.text << "\n";
+    for (const auto& line : game.feed().messages) out << "    " << line.text << "\n";
   }
   return out.str();
 }
@@ -157,7 +157,7 @@ class MonkeyTest : public testing::GameTest {
     if (actions_.size() > 40) actions_.pop_front();
   }
 
-  Uint32 window_id() const { return SDL_GetWindowID(game->window); }
+  Uint32 window_id() const { return SDL_GetWindowID(game->window()); }
 
   void push_button_event(Uint32 type, int x, int y, Uint8 button) {
     SDL_Event e{};
@@ -214,14 +214,14 @@ class MonkeyTest : public testing::GameTest {
   void shrink_when_due() {
     if (shrink_in_ < 0 || --shrink_in_ > 0) return;
     shrink_in_ = -1;
-    if ((SDL_GetWindowFlags(game->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if ((SDL_GetWindowFlags(game->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
       push_key(SDLK_F11);
       shrink_in_ = 1;  // the size is the window's own again after this frame
       note("full-screen key to leave full screen");
       return;
     }
-    SDL_SetWindowMinimumSize(game->window, MIN_W, MIN_H);
-    SDL_SetWindowSize(game->window, MIN_W, MIN_H);
+    SDL_SetWindowMinimumSize(game->window(), MIN_W, MIN_H);
+    SDL_SetWindowSize(game->window(), MIN_W, MIN_H);
     note("window back to the minimum size");
   }
 
@@ -235,9 +235,9 @@ class MonkeyTest : public testing::GameTest {
   // An input that should move the game on: the die when idle, a token when a
   // target is wanted, a shown button otherwise.
   void purposeful() {
-    switch (game->state) {
+    switch (game->match().state()) {
       case TurnState::IDLE: {
-        const SDL_Point p = centre(game->dice->rect);
+        const SDL_Point p = centre(game->die().rect);
         click_at(p.x + uniform(-40, 40), p.y + uniform(-40, 40), static_cast<Uint8>(uniform(1, 3)));
         note("click near the die");
         break;
@@ -245,18 +245,18 @@ class MonkeyTest : public testing::GameTest {
       case TurnState::TARGET:
       case TurnState::TARGET_FALLEN: {
         // Half the time the weakest token, so that players fall and ghosts play.
-        std::size_t seat = static_cast<std::size_t>(uniform(0, static_cast<int>(game->player_visuals.size()) - 1));
+        std::size_t seat = static_cast<std::size_t>(uniform(0, static_cast<int>(game->tokens().size()) - 1));
         if (chance(0.5)) {
           int best = MAX_HP + 1;
-          for (std::size_t i = 0; i < game->player_visuals.size(); ++i) {
-            const auto& t = *game->player_visuals[i];
-            if (t.alive() && static_cast<int>(i) != game->turn && t.hp() < best) {
+          for (std::size_t i = 0; i < game->tokens().size(); ++i) {
+            const auto& t = *game->tokens()[i];
+            if (t.alive() && static_cast<int>(i) != game->match().turn() && t.hp() < best) {
               best = t.hp();
               seat = i;
             }
           }
         }
-        const SDL_Point p = centre(game->player_visuals[seat]->rect);
+        const SDL_Point p = centre(game->tokens()[seat]->rect);
         click_at(p.x, p.y);
         note("click token " + std::to_string(seat));
         break;
@@ -265,10 +265,10 @@ class MonkeyTest : public testing::GameTest {
       case TurnState::BUFF_CHOICE:
       case TurnState::CURSE_CHOICE:
       case TurnState::GAME_OVER: {
-        if (game->buttons.empty()) break;
+        if (game->buttons().empty()) break;
         // Linger a little on the final standings before restarting.
-        if (game->state == TurnState::GAME_OVER && chance(0.7)) break;
-        const ui::PushButton* b = game->buttons[static_cast<std::size_t>(uniform(0, static_cast<int>(game->buttons.size()) - 1))];
+        if (game->match().state() == TurnState::GAME_OVER && chance(0.7)) break;
+        const ui::PushButton* b = game->buttons()[static_cast<std::size_t>(uniform(0, static_cast<int>(game->buttons().size()) - 1))];
         if (chance(0.7)) {
           const SDL_Point p = centre(b->rect);
           click_at(p.x, p.y);
@@ -287,8 +287,8 @@ class MonkeyTest : public testing::GameTest {
   // Anything a user, a window manager or a confused toolkit might send.
   void chaos() {
     const int kind = uniform(0, 15);
-    const int x = uniform(-50, game->w + 50);
-    const int y = uniform(-50, game->h + 50);
+    const int x = uniform(-50, game->arena_layout().w + 50);
+    const int y = uniform(-50, game->arena_layout().h + 50);
     switch (kind) {
       case 0:
       case 1:
@@ -316,7 +316,7 @@ class MonkeyTest : public testing::GameTest {
       }
       case 6: {
         // A press report naming a button that is gone or never was.
-        const int id = uniform(-3, 3) + (game->buttons.empty() ? 0 : game->buttons.front()->id);
+        const int id = uniform(-3, 3) + (game->buttons().empty() ? 0 : game->buttons().front()->id);
         push_press(id);
         note("press event for id " + std::to_string(id));
         break;
@@ -335,12 +335,12 @@ class MonkeyTest : public testing::GameTest {
         SDL_Point s = random_size();
         if (chance(0.1)) {
           // A window manager that ignores the minimum size.
-          SDL_SetWindowMinimumSize(game->window, 1, 1);
+          SDL_SetWindowMinimumSize(game->window(), 1, 1);
           s = SDL_Point{uniform(1, MIN_W - 1), uniform(1, MIN_H - 1)};
         } else if (chance(0.1)) {
           s = SDL_Point{uniform(1, MIN_W), uniform(1, MIN_H)};  // SDL keeps the minimum
         }
-        SDL_SetWindowSize(game->window, s.x, s.y);
+        SDL_SetWindowSize(game->window(), s.x, s.y);
         shrink_in_ = uniform(1, 8);
         note("window resized to " + std::to_string(s.x) + "x" + std::to_string(s.y));
         break;
@@ -379,7 +379,7 @@ class MonkeyTest : public testing::GameTest {
       case 13:
         // A burst: several clicks handled in one frame.
         for (int i = uniform(2, 6); i > 0; --i) {
-          click_at(uniform(0, game->w), uniform(0, game->h), SDL_BUTTON_LEFT);
+          click_at(uniform(0, game->arena_layout().w), uniform(0, game->arena_layout().h), SDL_BUTTON_LEFT);
         }
         note("burst of clicks");
         break;
@@ -394,58 +394,57 @@ class MonkeyTest : public testing::GameTest {
   // Checks one frame's outcome; returns what is wrong, or nothing.
   std::optional<std::string> check(const Snapshot& before) {
     const ui::Game& g = *game;
-    const bool new_game = g.history_service.get() != before.history;
+    const bool new_game = &g.match().history() != before.history;
     if (new_game) {
       seats_ = TOTAL_PLAYERS;
       rounds_ = MAX_ROUNDS;
     }
-    if (!valid_state(g.state)) return "the state is none of the eight";
+    if (!valid_state(g.match().state())) return "the state is none of the eight";
     const PlayerList& seated = *Player::player_arrangement;
-    if (seated.size() != static_cast<std::size_t>(seats_) || g.player_visuals.size() != seated.size()) {
+    if (seated.size() != static_cast<std::size_t>(seats_) || g.tokens().size() != seated.size()) {
       return "the seats do not match the registry";
     }
     for (std::size_t i = 0; i < seated.size(); ++i) {
-      const auto& token = *g.player_visuals[i];
+      const auto& token = *g.tokens()[i];
       if (token.idx != static_cast<int>(i) || token.player != seated[i]) return "token " + std::to_string(i) + " lost its seat";
       const Player& p = *seated[i];
       if (p.hp() < 0 || p.hp() > MAX_HP) return p.name + " has " + std::to_string(p.hp()) + " HP";
       if (p.vp() < 0) return p.name + " has negative VP";
       if (p.is_alive() != (p.hp() > 0)) return p.name + " is alive with 0 HP or fallen with HP";
     }
-    if (g.round < 1 || g.round > rounds_ + 1) return "round " + std::to_string(g.round) + " is out of range";
-    if (g.turn < 0 || g.turn >= seats_) return "turn " + std::to_string(g.turn) + " names no seat";
+    if (g.match().round() < 1 || g.match().round() > rounds_ + 1) return "round " + std::to_string(g.match().round()) + " is out of range";
+    if (g.match().turn() < 0 || g.match().turn() >= seats_) return "turn " + std::to_string(g.match().turn()) + " names no seat";
 
     // Buttons: exactly those of the state, and the toolkit holds no others.
     std::vector<std::string> actions;
-    for (const ui::PushButton* b : g.buttons) {
+    for (const ui::PushButton* b : g.buttons()) {
       actions.push_back(b->action);
-      if (g.manager->find(b->id) != b) return "a shown button is not the toolkit's";
+      if (g.toolkit().find(b->id) != b) return "a shown button is not the toolkit's";
     }
-    if (actions != expected_buttons(g.state)) return "the buttons do not fit the state";
-    if (g.manager->buttons().size() != g.buttons.size()) return "the toolkit holds buttons the game forgot";
+    if (actions != expected_buttons(g.match().state())) return "the buttons do not fit the state";
+    if (g.toolkit().buttons().size() != g.buttons().size()) return "the toolkit holds buttons the game forgot";
 
     // Never stuck: every state offers an input that moves the game on.
-    if ((g.state == TurnState::ROLLING) != g.dice->rolling) return "the die's animation does not match the state";
-    if (g.state != TurnState::IDLE && g.state != TurnState::GAME_OVER && !g.payload) return "no payload mid-turn";
-    if (is_target_state(g.state)) {
-      const bool any = std::any_of(g.player_visuals.begin(), g.player_visuals.end(), [&](const auto& t) {
-        return t->alive() && (g.state == TurnState::TARGET_FALLEN || t->idx != g.turn);
+    if ((g.match().state() == TurnState::ROLLING) != g.die().rolling) return "the die's animation does not match the state";
+    if (g.match().state() != TurnState::IDLE && g.match().state() != TurnState::GAME_OVER && !g.match().payload()) return "no payload mid-turn";
+    if (is_target_state(g.match().state())) {
+      const bool any = std::any_of(g.tokens().begin(), g.tokens().end(), [&](const auto& t) {
+        return t->alive() && (g.match().state() == TurnState::TARGET_FALLEN || t->idx != g.match().turn());
       });
       if (!any) return "a target is wanted but no token can be picked";
     }
-    if (g.state == TurnState::BUFF_CHOICE || g.state == TurnState::CURSE_CHOICE) {
-      const ui::PlayerVisual* target = g.payload ? g.payload->target_visual : nullptr;
-      const bool known = std::any_of(g.player_visuals.begin(), g.player_visuals.end(),
-                                     [&](const auto& t) { return t.get() == target; });
-      if (!known || !target->alive()) return "the picked target is gone or fallen";
+    if (g.match().state() == TurnState::BUFF_CHOICE || g.match().state() == TurnState::CURSE_CHOICE) {
+      const std::optional<int> target = g.match().payload() ? g.match().payload()->target_seat : std::nullopt;
+      const bool known = target && *target >= 0 && *target < g.match().seats();
+      if (!known || !g.match().player(*target)->is_alive()) return "the picked target is gone or fallen";
     }
-    if (g.state == TurnState::GAME_OVER) {
+    if (g.match().state() == TurnState::GAME_OVER) {
       const long alive = std::count_if(seated.begin(), seated.end(), [](const PlayerRef& p) { return p->is_alive(); });
-      if (alive > 1 && g.round <= rounds_) return "the game ended early";
+      if (alive > 1 && g.match().round() <= rounds_) return "the game ended early";
     }
 
     // History: ids 1, 2, 3, ... in order.
-    const EventMap& history = g.history_service->history;
+    const EventMap& history = g.match().history().history;
     for (std::size_t i = 0; i < history.size(); ++i) {
       if (history.at_position(i).first != static_cast<long long>(i) + 1) return "event ids are not 1, 2, 3, ...";
     }
@@ -457,9 +456,9 @@ class MonkeyTest : public testing::GameTest {
   std::optional<std::string> check_restart(const Snapshot& before) {
     const ui::Game& g = *game;
     if (before.state != TurnState::GAME_OVER) return "a new game started outside the final standings";
-    if (!g.history_service->history.empty()) return "a new game starts with events";
-    if (g.round != 1 || g.turn != 0) return "a new game does not start at round 1, seat 0";
-    if (g.state != TurnState::IDLE && g.state != TurnState::ROLLING) return "a new game does not start idle";
+    if (!g.match().history().history.empty()) return "a new game starts with events";
+    if (g.match().round() != 1 || g.match().turn() != 0) return "a new game does not start at round 1, seat 0";
+    if (g.match().state() != TurnState::IDLE && g.match().state() != TurnState::ROLLING) return "a new game does not start idle";
     for (const PlayerRef& p : *Player::player_arrangement) {
       if (p->hp() != MAX_HP || p->vp() != 0 || !p->is_alive()) return "a new game starts with used players";
     }
@@ -468,14 +467,14 @@ class MonkeyTest : public testing::GameTest {
 
   std::optional<std::string> check_same_game(const Snapshot& before) {
     const ui::Game& g = *game;
-    const EventMap& history = g.history_service->history;
+    const EventMap& history = g.match().history().history;
     if (history.size() < before.events) return "events were lost";
     const std::size_t added = history.size() - before.events;
     if (added > 1) return std::to_string(added) + " events in one frame";
-    if (before.state == TurnState::GAME_OVER && g.state != TurnState::GAME_OVER) return "the finished game moved on";
+    if (before.state == TurnState::GAME_OVER && g.match().state() != TurnState::GAME_OVER) return "the finished game moved on";
 
-    const bool finished_turn = g.round != before.round || g.turn != before.turn ||
-                               (g.state == TurnState::GAME_OVER && before.state != TurnState::GAME_OVER);
+    const bool finished_turn = g.match().round() != before.round || g.match().turn() != before.turn ||
+                               (g.match().state() == TurnState::GAME_OVER && before.state != TurnState::GAME_OVER);
     if (!finished_turn && added != 0) return "an event without a finished turn";
     if (finished_turn && added == 0) {
       // The two turns that end without a record: a curse on the VP of a
@@ -519,12 +518,12 @@ class MonkeyTest : public testing::GameTest {
       });
       if (!known) return "an event names a player who is not seated";
     }
-    if (g.round == before.round + 1) {
+    if (g.match().round() == before.round + 1) {
       for (SeatState& s : expected) {
         if (s.player->is_alive()) s.vp += 1;
       }
-    } else if (g.round != before.round) {
-      return "the round jumped from " + std::to_string(before.round) + " to " + std::to_string(g.round);
+    } else if (g.match().round() != before.round) {
+      return "the round jumped from " + std::to_string(before.round) + " to " + std::to_string(g.match().round());
     }
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const SeatState& want = expected[i];
@@ -570,7 +569,7 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
   MAX_ROUNDS = 3;
   seats_ = TOTAL_PLAYERS;
   rounds_ = MAX_ROUNDS;
-  SDL_SetWindowSize(game->window, MIN_W, MIN_H);
+  SDL_SetWindowSize(game->window(), MIN_W, MIN_H);
 
   long games_over = 0;
   long restarts = 0;
@@ -587,7 +586,7 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
   const long hard_stop = frames_ + 20000;
   for (frame_no_ = 0; frame_no_ < hard_stop; ++frame_no_) {
     if (frame_no_ >= frames_ && restarts > 0 && frames_in_game > 5) break;
-    pointer_ = SDL_Point{uniform(0, game->w), uniform(0, game->h)};
+    pointer_ = SDL_Point{uniform(0, game->arena_layout().w), uniform(0, game->arena_layout().h)};
     shrink_when_due();
     const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
     if (roll < 0.45) {
@@ -600,15 +599,15 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
     ASSERT_TRUE(game->frame(pointer_)) << "the game quit by itself";
     ++frames_in_game;
     ++frames_since_turn;
-    states_seen.insert(std::string(ui::to_string(game->state)));
-    max_w = std::max(max_w, game->w);
-    max_h = std::max(max_h, game->h);
+    states_seen.insert(std::string(to_string(game->match().state())));
+    max_w = std::max(max_w, game->arena_layout().w);
+    max_h = std::max(max_h, game->arena_layout().h);
 
     const std::optional<std::string> fault = check(before);
     if (fault) {
       std::ostringstream trail;
       for (const std::string& a : actions_) trail << "  " << a << "\n";
-      FAIL() << "frame " << frame_no_ << ": " << *fault << "\nbefore: " << ui::to_string(before.state) << ", round "
+      FAIL() << "frame " << frame_no_ << ": " << *fault << "\nbefore: " << to_string(before.state) << ", round "
              << before.round << ", turn " << before.turn << ", events " << before.events << "\nnow: "
              << describe(*game) << "last actions:\n"
              << trail.str();
@@ -619,7 +618,7 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
       turns_seen = turns_;
       frames_since_turn = 0;
     }
-    if (game->history_service.get() != before.history) {
+    if (&game->match().history() != before.history) {
       ++restarts;
       frames_in_game = 0;
       frames_since_turn = 0;
@@ -627,7 +626,7 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
       // The new game's window has its starting size for a few frames.
       shrink_in_ = uniform(1, 8);
     }
-    if (game->state == TurnState::GAME_OVER && before.state != TurnState::GAME_OVER) {
+    if (game->match().state() == TurnState::GAME_OVER && before.state != TurnState::GAME_OVER) {
       // Games end at a round's end, after at most their rounds.
       ASSERT_EQ(turns_in_game % seats_, 0) << "the game ended mid-round\n" << describe(*game);
       ASSERT_LE(turns_in_game / seats_, rounds_) << "the game ran past its rounds\n" << describe(*game);
@@ -637,7 +636,7 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
       TOTAL_PLAYERS = next_seats_;
       MAX_ROUNDS = next_rounds_;
     }
-    if (game->state != TurnState::GAME_OVER) {
+    if (game->match().state() != TurnState::GAME_OVER) {
       ASSERT_LT(frames_since_turn, STUCK_FRAMES) << "no turn finished for " << frames_since_turn << " frames\n"
                                                   << describe(*game);
     }

@@ -1,4 +1,4 @@
-#include "ui/game/frame_clock.hpp"
+#include "ui/platform/frame_clock.hpp"
 
 namespace veltrix::ui {
 

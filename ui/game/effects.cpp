@@ -1,0 +1,178 @@
+#include "ui/game/effects.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+
+#include "ui/theme/frame_ticks.hpp"
+#include "ui/theme/raster.hpp"
+#include "ui/theme/text.hpp"
+#include "ui/theme/theme.hpp"
+
+namespace veltrix::ui {
+
+namespace {
+
+constexpr int BACKGROUND_PARTICLES = 50;
+constexpr int GRID = 80;
+constexpr int BANNER_FRAMES = 120;
+
+const TextFont FONT_PARTICLE{"Arial", 20, true};
+const TextFont FONT_BANNER{"Verdana", 48, true};
+
+// The rows of a surface h rows tall that the backdrop's dots (grid rows at
+// the given y) and background particles reach: a disc of radius 1 at row y
+// covers the rows y - 1 and y, a smooth circle of radius 2 the rows y - 3 to
+// y + 3, a single pixel its own row.
+template <class DotY>
+std::vector<bool> rows_with_dots_or_particles(int h, int grid_rows, DotY dot_y,
+                                              const std::vector<BackgroundParticle>& particles) {
+  std::vector<bool> busy(static_cast<std::size_t>(std::max(h, 0)), false);
+  const auto mark = [&busy, h](int y0, int y1) {
+    for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y) busy[static_cast<std::size_t>(y)] = true;
+  };
+  for (int row = 0; row < grid_rows; ++row) mark(dot_y(row) - 1, dot_y(row));
+  for (const BackgroundParticle& p : particles) {
+    const int y = static_cast<int>(p.y);
+    if (p.size == 4) {
+      mark(y - 3, y + 3);
+    } else {
+      mark(y, y);
+    }
+  }
+  return busy;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+void Effects::reset() {
+  particles.clear();
+  move_display.reset();
+  bg_scroll = 0.0;
+  bg_particles.clear();
+  std::uniform_int_distribution<int> x_dist(0, DEFAULT_W);
+  std::uniform_int_distribution<int> y_dist(0, DEFAULT_H);
+  std::uniform_int_distribution<int> size_dist(1, 4);
+  for (int i = 0; i < BACKGROUND_PARTICLES; ++i) {
+    const int x = x_dist(looks_);
+    const int y = y_dist(looks_);
+    bg_particles.push_back(BackgroundParticle{x, static_cast<double>(y), size_dist(looks_)});
+  }
+}
+
+void Effects::add_particle(Vec2 pos, const std::string& text, Colour col) {
+  if (col == C_SUCCESS || col == C_GOLD) {
+    static constexpr std::array<Colour, 4> STAR_COLOURS = {C_GOLD, C_SUCCESS, C_PINK, C_ACCENT};
+    std::uniform_real_distribution<double> vx(-3.0, 3.0);
+    std::uniform_real_distribution<double> vy(-4.0, -1.0);
+    std::uniform_int_distribution<std::size_t> pick(0, STAR_COLOURS.size() - 1);
+    for (int i = 0; i < 5; ++i) {
+      const double x = vx(looks_);
+      const double y = vy(looks_);
+      particles.push_back(FloatingParticle{pos, Vec2{x, y}, "\u2605", STAR_COLOURS[pick(looks_)], 40});
+    }
+  }
+  particles.push_back(
+      FloatingParticle{pos, Vec2{std::uniform_real_distribution<double>(-1.0, 1.0)(looks_), -2.0}, text, col, 60});
+}
+
+void Effects::show_banner(const std::string& text, Colour col) { move_display = MoveBanner{text, col, BANNER_FRAMES}; }
+
+void Effects::advance(const ArenaLayout& layout) {
+  bg_scroll = std::fmod(bg_scroll + 0.3, GRID);
+  std::uniform_int_distribution<int> wrap_x(0, std::max(0, layout.w - SIDEBAR_W));
+  for (BackgroundParticle& p : bg_particles) {
+    p.y -= p.size * 0.3;
+    if (p.y < -10) {
+      p.y = layout.h + 10;
+      p.x = wrap_x(looks_);
+    }
+  }
+
+  if (move_display) {
+    move_display->timer -= 1;
+    if (move_display->timer <= 0) move_display.reset();
+  }
+
+  for (FloatingParticle& p : particles) {
+    p.pos.x += p.vel.x;
+    p.pos.y += p.vel.y;
+    p.life -= 1;
+    if (p.life > 0) p.vel.y += 0.05;
+  }
+  std::erase_if(particles, [](const FloatingParticle& p) { return p.life <= 0; });
+}
+
+void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) const {
+  // The picture is: the gradient, the dot grid and the background particles
+  // over it, and the veil over the arena. Most rows hold no dot or particle,
+  // so there the veil over the gradient is one colour written at once; the
+  // few rows that do get the plain gradient, their dots and particles, and
+  // the veil blended over them afterwards.
+  const raster::Paint veil{Colour(0, 0, 10), 50, raster::Mode::Blend};
+  const double t = static_cast<double>(frame_ticks());
+  const SDL_Rect& arena = layout.arena;
+
+  const int rows = layout.h / GRID + 2;
+  const int cols = (layout.w - 320) / GRID + 2;
+  const auto dot_y = [this](int row) { return static_cast<int>(row * GRID + bg_scroll - GRID); };
+  const int surface_h = screen->h;
+  const std::vector<bool> busy = rows_with_dots_or_particles(surface_h, rows, dot_y, bg_particles);
+  const auto in_arena = [&arena](int y) { return y >= arena.y && y < arena.y + arena.h; };
+  const int arena_x1 = arena.x + arena.w - 1;
+
+  for (int y = 0; y < surface_h; ++y) {
+    const Colour gradient = raster::gradient_row(C_BG_TOP, C_BG_BOTTOM, y, surface_h);
+    const bool veil_now = in_arena(y) && !busy[static_cast<std::size_t>(y)];
+    raster::span(screen, y, 0, arena.x - 1, raster::Paint{gradient});
+    raster::span(screen, y, arena.x, arena_x1, raster::Paint{veil_now ? raster::blended(gradient, veil) : gradient});
+    raster::span(screen, y, std::max(arena.x, arena_x1 + 1), screen->w - 1, raster::Paint{gradient});
+  }
+
+  const raster::Paint dot{Colour(50, 50, 70)};
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) raster::disc(screen, x * GRID, dot_y(y), 1, dot);
+  }
+  for (const BackgroundParticle& p : bg_particles) {
+    const int alpha = 100 + static_cast<int>(std::sin(t * 0.005 + p.x) * 100);
+    const int px = p.x;
+    const int py = static_cast<int>(p.y);
+    if (p.size == 4) {
+      draw_smooth_circle(screen, Colour(200, 200, 255, alpha), px, py, 2);
+    } else {
+      raster::pixel(screen, px, py, raster::Paint{Colour(200, 200, 200)});
+    }
+  }
+
+  // The veil darkens the arena only.
+  for (int y = 0; y < surface_h; ++y) {
+    if (in_arena(y) && busy[static_cast<std::size_t>(y)]) raster::span(screen, y, arena.x, arena_x1, veil);
+  }
+}
+
+void Effects::draw_banner(SDL_Surface* screen, const ArenaLayout& layout) const {
+  if (!move_display) return;
+  const int alpha = static_cast<int>(move_display->timer / static_cast<double>(BANNER_FRAMES) * 255);
+  const std::string text = upper(move_display->text);
+  draw_text(screen, text, FONT_BANNER, Colour(0, 0, 0), layout.cx + 2, layout.cy - 128, Anchor::Centre,
+            std::max(0, alpha - 50));
+  draw_text(screen, text, FONT_BANNER, move_display->color, layout.cx, layout.cy - 130, Anchor::Centre, alpha);
+}
+
+void Effects::draw_particles(SDL_Surface* screen) const {
+  for (const FloatingParticle& p : particles) {
+    const int x = static_cast<int>(p.pos.x);
+    const int y = static_cast<int>(p.pos.y);
+    draw_text(screen, p.text, FONT_PARTICLE, Colour(0, 0, 0), x + 1, y + 1, Anchor::TopLeft,
+              static_cast<int>(p.life / 60.0 * 100));
+    draw_text(screen, p.text, FONT_PARTICLE, p.col, x, y, Anchor::TopLeft, static_cast<int>(p.life / 60.0 * 255));
+  }
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,119 @@
+#include <algorithm>
+
+#include "ui/game/Game.hpp"
+#include "ui/theme/theme.hpp"
+
+namespace veltrix::ui {
+
+namespace {
+
+constexpr int BUTTON_W = 180;
+constexpr int BUTTON_H = 42;
+constexpr int BUTTON_GAP = 15;
+
+bool inside(const SDL_Rect& r, int x, int y) {
+  const SDL_Point p{x, y};
+  return SDL_PointInRect(&p, &r) == SDL_TRUE;
+}
+
+Colour colour_of(Tone tone) {
+  switch (tone) {
+    case Tone::MAIN: return C_TEXT_MAIN;
+    case Tone::DIM: return C_TEXT_DIM;
+    case Tone::SUCCESS: return C_SUCCESS;
+    case Tone::DANGER: return C_DANGER;
+    case Tone::GOLD: return C_GOLD;
+    case Tone::PURPLE: return C_PURPLE;
+  }
+  return C_TEXT_MAIN;
+}
+
+}  // namespace
+
+void Game::handle_input(const SDL_Event& event, int mx, int my) {
+  if (event.type == UIManager::press_event_type()) {
+    // A press of a button that is no longer shown (destroyed earlier in the
+    // same batch of events) is ignored.
+    const auto pressed = std::find_if(buttons_.begin(), buttons_.end(),
+                                      [&](const PushButton* b) { return b->id == event.user.code; });
+    if (pressed == buttons_.end()) return;
+    const std::optional<Option> option = option_from_action_id((*pressed)->action);
+    if (!option) return;
+    if (*option == Option::RESTART) {
+      restart_game();
+    } else {
+      present(match_.choose(*option));
+    }
+    return;
+  }
+  if (event.type != SDL_MOUSEBUTTONDOWN) return;
+  if (dice_ && inside(dice_->rect, mx, my)) {
+    const Outcome rolled = match_.roll();
+    if (rolled.accepted()) {
+      present(rolled);
+      return;
+    }
+  }
+  for (int seat = 0; seat < seats(); ++seat) {
+    if (inside(token(seat).rect, mx, my) && match_.may_pick(seat)) {
+      present(match_.pick_target(seat));
+      break;
+    }
+  }
+}
+
+void Game::update(int mx, int my) {
+  if (dice_) {
+    const bool finished = dice_->update(inside(dice_->rect, mx, my));
+    if (finished) present(match_.finish_roll());
+  }
+  for (auto& token : tokens_) token->update(inside(token->rect, mx, my));
+}
+
+void Game::advance_effects() {
+  effects_.advance(layout_);
+  if (log_feed_) log_feed_->advance();
+}
+
+void Game::roll_dice(std::optional<Face> face) { present(face ? match_.roll(*face) : match_.roll()); }
+
+void Game::present(const Outcome& outcome) {
+  if (!outcome.accepted()) return;
+  if (outcome.rolled) dice_->roll(*outcome.rolled);
+  if (outcome.banner) effects_.show_banner(outcome.banner->text, colour_of(outcome.banner->tone));
+  for (const FeedLine& line : outcome.feed) log_feed_->add(line.text, colour_of(line.tone));
+  for (const FloatingText& text : outcome.floats) {
+    effects_.add_particle(token(text.seat).pos, text.text, colour_of(text.tone));
+  }
+  if (outcome.turn_began) {
+    dice_->val = 6;
+    play_voice(*outcome.turn_began);
+  }
+  show_options();
+}
+
+void Game::show_options() {
+  const std::vector<Option> offered = match_.offered_options();
+  const bool shown = std::equal(offered.begin(), offered.end(), buttons_.begin(), buttons_.end(),
+                                [](Option o, const PushButton* b) { return b->action == action_id(o); });
+  if (shown) return;
+  clear_buttons();
+  const int n = static_cast<int>(offered.size());
+  const int row_w = n * BUTTON_W + (n - 1) * BUTTON_GAP;
+  const int start_x = layout_.cx - row_w / 2;
+  const int y = layout_.cy + 100;
+  for (int i = 0; i < n; ++i) {
+    const Option option = offered[static_cast<std::size_t>(i)];
+    PushButton* button =
+        manager_->create_button(SDL_Rect{start_x + i * (BUTTON_W + BUTTON_GAP), y, BUTTON_W, BUTTON_H}, label(option));
+    button->action = std::string(action_id(option));
+    buttons_.push_back(button);
+  }
+}
+
+void Game::clear_buttons() {
+  for (PushButton* button : buttons_) manager_->destroy_button(button);
+  buttons_.clear();
+}
+
+}  // namespace veltrix::ui

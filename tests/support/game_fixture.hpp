@@ -17,7 +17,7 @@ class GameTest : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
-    game = std::make_unique<ui::Game>();
+    game = std::make_unique<ui::Game>(options);
     game->set_fps_cap(0);
   }
   void TearDown() override {
@@ -75,6 +75,7 @@ class GameTest : public RulesTest {
     return labels;
   }
 
+  ui::GameOptions options;  // set before SetUp to seed the dice and the looks
   std::unique_ptr<ui::Game> game;
 };
 

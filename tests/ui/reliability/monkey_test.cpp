@@ -141,8 +141,10 @@ std::string describe(const ui::Game& game) {
 class MonkeyTest : public testing::GameTest {
  protected:
   void SetUp() override {
-    testing::GameTest::SetUp();
     seed_ = static_cast<std::uint32_t>(env_number("VELTRIX_MONKEY_SEED", std::random_device{}()));
+    // One seed replays the whole run: the input, the dice and the looks.
+    options = ui::GameOptions{seed_, seed_};
+    testing::GameTest::SetUp();
     frames_ = static_cast<long>(env_number("VELTRIX_MONKEY_FRAMES", 3000));
     rng_.seed(seed_);
   }

@@ -1,5 +1,6 @@
 #include "src/controllers/orchestrator.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "src/configs/constants.hpp"
@@ -22,9 +23,22 @@ GameController::GameController(TurnResolverService& turn_resolver_service,
 
 const PlayerList& GameController::get_participants() const { return TurnResolverService::participants; }
 
+bool GameController::name_taken(const std::string& name) const {
+  const PlayerList& seated = *ingame_player_model;
+  return std::any_of(seated.begin(), seated.end(), [&](const PlayerRef& p) { return p->name == name; });
+}
+
 void GameController::initiate_players() {
   for (int i = 1; i <= TOTAL_PLAYERS; ++i) {
-    Player::create(ask(in_, out_, "player " + std::to_string(i) + " name: "));
+    const std::string prompt = "player " + std::to_string(i) + " name: ";
+    std::string name = ask(in_, out_, prompt);
+    // The standings join records to players by name: two players of one name
+    // would share a row, so a name already seated is asked for again.
+    while (name_taken(name)) {
+      out_ << "A player named " << escape_text(name) << " has already joined. Choose another name." << '\n';
+      name = ask(in_, out_, prompt);
+    }
+    Player::create(name);
   }
   TurnResolverService::set_participants(*ingame_player_model);
   ingame_ranking_service.initiate_ranks();

@@ -36,6 +36,8 @@ class GameController {
   int CURRENT_ROUND = 0;
 
  private:
+  bool name_taken(const std::string& name) const;
+
   std::istream& in_;
   std::ostream& out_;
 };

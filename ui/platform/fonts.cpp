@@ -107,8 +107,8 @@ using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 // The best installed face for a family and weight; optionally only among
 // colour or non-colour faces, and only among faces with a given character
 // (fontconfig ranks coverage above the family, so a missing family or
-// character leads to the first of our fallback families that has it, and only
-// then to fontconfig's own substitutes).
+// character leads to FALLBACK_FAMILY when it has the character, and only then
+// to fontconfig's own substitutes).
 std::optional<Face> match_face(const std::string& family, bool bold, std::optional<bool> colour,
                                std::optional<char32_t> character) {
   PatternPtr pattern(FcPatternCreate());

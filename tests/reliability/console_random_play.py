@@ -13,11 +13,21 @@ bytes at once. Every game must end cleanly: no sanitizer report, exit status
 with its message when the input ended first, standard output valid UTF-8
 without control characters, and no hang.
 
+A game's seed decides everything in it: its settings, every answer and,
+when the clock pin is preloaded, every die and the seating too, so a failed
+game replays exactly from the seed printed with it:
+
+  VELTRIX_CONSOLE_SEED=<seed> VELTRIX_CONSOLE_GAMES=1 ctest --preset dev -R console_random_play
+
 Environment:
-  VELTRIX_CONSOLE_GAMES  games to play (default 40)
-  VELTRIX_CONSOLE_SEED   seed of the first game (default: random; printed)
-  VELTRIX_CONSOLE_LOGS   folder for the transcript of a failed game
-                         (default: the working folder)
+  VELTRIX_CONSOLE_GAMES    games to play (default 40)
+  VELTRIX_CONSOLE_SEED     seed of the first game; the next games take the
+                           following numbers (default 1; "random" picks one)
+  VELTRIX_CONSOLE_PRELOAD  LD_PRELOAD that loads tests/console/clock_pin.cpp
+                           (and the sanitizer runtime ahead of it) into the
+                           program; without it the dice follow the real clock
+  VELTRIX_CONSOLE_LOGS     folder for the transcript of a failed game
+                           (default: the working folder)
 """
 
 import os
@@ -31,6 +41,8 @@ import time
 
 GAME_SECONDS = 120       # a game that takes longer has hung
 SILENCE_SECONDS = 30     # no output for this long while waiting: hung
+DEFAULT_SEED = 1
+CLOCK_READINGS = 512     # microsecond readings pinned per game, used in turn
 
 PROMPT = re.compile(
     rb"(player \d+ name: "
@@ -99,17 +111,23 @@ class Failure(Exception):
     pass
 
 
-def play(program, seed, log_dir):
+def play(program, seed, log_dir, preload):
     rng = random.Random(seed)
     players = rng.choice([5, 5, 5, 1, 2, 3, 4, 6, 7])
     rounds = rng.choice([0, 1, 1, 2, 2, 3, 4, -1])
     mode = rng.choices(["finish", "end_input", "garbage"], weights=[6, 3, 1])[0]
     hostility = rng.uniform(0.2, 0.7)
     end_at = rng.randrange(1, 40)
+    readings = [rng.randrange(1000000) for _ in range(CLOCK_READINGS)]
 
     env = dict(os.environ)
     env["TOTAL_PLAYERS"] = str(players)
     env["MAX_ROUNDS"] = str(rounds)
+    if preload:
+        # The seating and every die come from these clock readings.
+        env["LD_PRELOAD"] = preload
+        env["VELTRIX_PIN_MICROS"] = ",".join("%06d" % r for r in readings)
+        env.pop("VELTRIX_PIN_REPORT", None)
     transcript = []
 
     with tempfile.TemporaryDirectory(prefix="veltrix-console-") as folder:
@@ -212,15 +230,20 @@ def main():
         return 2
     program = os.path.abspath(sys.argv[1])
     games = int(os.environ.get("VELTRIX_CONSOLE_GAMES", "40"))
-    first = int(os.environ.get("VELTRIX_CONSOLE_SEED", str(random.randrange(1, 2 ** 31))))
+    seed_text = os.environ.get("VELTRIX_CONSOLE_SEED", "") or str(DEFAULT_SEED)
+    first = random.randrange(1, 2 ** 31) if seed_text == "random" else int(seed_text)
     log_dir = os.environ.get("VELTRIX_CONSOLE_LOGS", os.getcwd())
-    print("console random play: %d games from seed %d" % (games, first), flush=True)
+    preload = os.environ.get("VELTRIX_CONSOLE_PRELOAD", "")
+    dice = "pinned per game" if preload else "from the real clock (VELTRIX_CONSOLE_PRELOAD is not set)"
+    print("console random play: %d games from seed %d, dice %s" % (games, first, dice), flush=True)
     started = time.monotonic()
     for seed in range(first, first + games):
         try:
-            summary = play(program, seed, log_dir)
+            summary = play(program, seed, log_dir, preload)
         except Failure as failure:
             print("FAILED game with VELTRIX_CONSOLE_SEED=%d: %s" % (seed, failure), flush=True)
+            print("replay it: VELTRIX_CONSOLE_SEED=%d VELTRIX_CONSOLE_GAMES=1 ctest --preset dev -R console_random_play"
+                  % seed, flush=True)
             return 1
         print("  seed %d: %s" % (seed, summary), flush=True)
     print("all %d games ended cleanly in %.1f s" % (games, time.monotonic() - started))

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -35,6 +36,59 @@ using text::prefers_emoji;
 using text::TEXT_SELECTOR;
 
 
+// ---------------------------------------------------------------- our faces
+
+// The game's look is chosen here, not left to whatever else is installed:
+// every family the drawing code names is answered by a family from the font
+// packages the game depends on (fonts-dejavu-core, fonts-liberation2,
+// fonts-noto-color-emoji). The names asked for stay those of the drawing
+// code; fontconfig only gets the family chosen for each.
+struct ChosenFamily {
+  std::string_view asked;  // lower case, without blanks
+  std::string_view used;
+};
+constexpr ChosenFamily CHOSEN_FAMILIES[] = {
+    {"consolas", "DejaVu Sans Mono"},  // headline and prompts
+    {"monospace", "DejaVu Sans Mono"},
+    {"arial", "Liberation Sans"},      // floating texts, the avatar's "?"
+    {"verdana", "DejaVu Sans"},        // banner, tokens, history, die
+    {"segoeuiemoji", "DejaVu Sans"},   // player names (their emoji come from the colour face)
+    {"sans-serif", "DejaVu Sans"},
+};
+
+// Tried after the family asked for: it answers a family that is not
+// installed and any character the family's face lacks, before any face that
+// fontconfig would otherwise prefer.
+constexpr std::string_view FALLBACK_FAMILY = "DejaVu Sans";
+
+// Asked for only when looking for a colour face: the stock configuration
+// turns any request that names it into a request for colour faces.
+constexpr std::string_view EMOJI_FAMILY = "Noto Color Emoji";
+
+// Fontconfig compares family names without case and blanks; so does this.
+std::string family_key(std::string_view family) {
+  std::string key;
+  for (const char c : family) {
+    if (c == ' ' || c == '\t') continue;
+    key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return key;
+}
+
+// The families to ask fontconfig for, best first.
+std::vector<std::string> families_for(const std::string& family, bool colour) {
+  std::vector<std::string> names;
+  if (colour) names.emplace_back(EMOJI_FAMILY);
+  if (!family.empty()) {
+    const std::string key = family_key(family);
+    const auto chosen = std::find_if(std::begin(CHOSEN_FAMILIES), std::end(CHOSEN_FAMILIES),
+                                     [&key](const ChosenFamily& c) { return c.asked == key; });
+    names.emplace_back(chosen != std::end(CHOSEN_FAMILIES) ? chosen->used : family);
+  }
+  names.emplace_back(FALLBACK_FAMILY);
+  return names;
+}
+
 // ---------------------------------------------------------------- fontconfig
 
 struct Face {
@@ -53,12 +107,15 @@ using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 // The best installed face for a family and weight; optionally only among
 // colour or non-colour faces, and only among faces with a given character
 // (fontconfig ranks coverage above the family, so a missing family or
-// character leads to its configured substitute).
+// character leads to FALLBACK_FAMILY when it has the character, and only then
+// to fontconfig's own substitutes).
 std::optional<Face> match_face(const std::string& family, bool bold, std::optional<bool> colour,
                                std::optional<char32_t> character) {
   PatternPtr pattern(FcPatternCreate());
   if (!pattern) return std::nullopt;
-  if (!family.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  for (const std::string& name : families_for(family, colour.value_or(false))) {
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  }
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   if (colour) FcPatternAddBool(pattern.get(), FC_COLOR, *colour ? FcTrue : FcFalse);
   if (character) {

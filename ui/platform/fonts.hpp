@@ -9,13 +9,17 @@
 
 namespace veltrix::ui {
 
-// A system font by family, pixel size and boldness, found through fontconfig
-// (the default font when the family is not installed). When the family
-// resolves to a colour emoji face, which has one fixed bitmap size, the
-// family's best text face is given instead; render_text still draws the emoji
-// in colour. A bold request on a face without a bold weight is emboldened.
-// Sizes below 1 count as 1. Fonts are opened once and cached by (family,
-// size, bold). Null only when no font at all can be opened.
+// A font by family, pixel size and boldness, found through fontconfig. The
+// families the game draws with are answered by faces it has chosen, not by
+// whatever else is installed: "Consolas" and "monospace" by DejaVu Sans Mono,
+// "Arial" by Liberation Sans, "Verdana", "segoeuiemoji" and "sans-serif" by
+// DejaVu Sans. Any other family is used when installed, with DejaVu Sans
+// standing in when it is not. When the family resolves to a colour emoji face,
+// which has one fixed bitmap size, the family's best text face is given
+// instead; render_text still draws the emoji in colour. A bold request on a
+// face without a bold weight is emboldened. Sizes below 1 count as 1. Fonts
+// are opened once and cached by (family, size, bold). Null only when no font
+// at all can be opened.
 TTF_Font* get_font(const std::string& family, int size, bool bold);
 
 // The text drawn anti-aliased in `colour` (its alpha is ignored), with every

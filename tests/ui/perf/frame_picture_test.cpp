@@ -185,7 +185,8 @@ class FramePictureTest : public testing::GameTest {
     EXPECT_TRUE(same) << name << ": largest channel difference " << d.max_channel << ", mean " << d.mean << ", "
                       << d.differing_pixels << " pixels differ";
     if (!same) {
-      const fs::path actual = fs::temp_directory_path() / ("veltrix_" + name + "_actual.png");
+      const fs::path actual = fs::path(VELTRIX_ACTUAL_PICTURES_DIR) / (name + ".png");
+      fs::create_directories(actual.parent_path());
       IMG_SavePNG(game->screen(), actual.c_str());
       ADD_FAILURE() << "the frame drawn is in " << actual;
     }

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
+#include "support/scratch_dir.hpp"
 #include "support/sdl_fixture.hpp"
 
 namespace veltrix::ui {
@@ -74,9 +77,9 @@ TEST_F(Fonts, SizesBelowOneCountAsOne) {
   EXPECT_EQ(get_font("Verdana", -7, false), one);
 }
 
-// "Noto Mono" has no bold weight here, so its bold is drawn emboldened.
+// The suite's fonts hold no bold Liberation Mono, so its bold is emboldened.
 TEST_F(Fonts, BoldIsABoldFaceOrEmboldened) {
-  for (const char* family : {"DejaVu Sans", "Noto Mono", "Veltrix No Such Family"}) {
+  for (const char* family : {"DejaVu Sans", "Liberation Mono", "Veltrix No Such Family"}) {
     TTF_Font* bold = get_font(family, 20, true);
     ASSERT_NE(bold, nullptr) << family;
     const std::string style = TTF_FontFaceStyleName(bold);
@@ -95,6 +98,79 @@ TEST_F(Fonts, AnEmojiFamilyGivesATextFaceAtTheSizeAsked) {
   EXPECT_GE(TTF_FontHeight(font), 20);
   EXPECT_LE(TTF_FontHeight(font), 30);
   EXPECT_TRUE(TTF_GlyphIsProvided32(font, 'O'));
+}
+
+// The suite's fonts with the system's stock rules, and rules that, like those
+// of other font packages, prefer other installed families for every name the
+// game asks for.
+std::string configuration_preferring_others() {
+  const auto alias = [](const std::string& family, const std::string& preferred) {
+    return "  <alias binding=\"strong\"><family>" + family + "</family><prefer>" + preferred + "</prefer></alias>\n";
+  };
+  return std::string("<?xml version=\"1.0\"?>\n<fontconfig>\n  <include>") + VELTRIX_TEST_FONTCONFIG +
+         "</include>\n"
+         "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+         "  <match target=\"pattern\"><edit name=\"family\" mode=\"append_last\"><string>sans-serif</string>"
+         "</edit></match>\n" +
+         alias("Consolas", "<family>Liberation Mono</family>") + alias("monospace", "<family>Liberation Mono</family>") +
+         alias("Arial", "<family>Liberation Serif</family>") + alias("Verdana", "<family>Liberation Serif</family>") +
+         alias("segoeuiemoji", "<family>Liberation Serif</family>") +
+         alias("sans-serif", "<family>Liberation Serif</family><family>DejaVu Sans Mono</family>") + "</fontconfig>\n";
+}
+
+bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
+  if (a == nullptr || b == nullptr || a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y) {
+    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                    static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every family the game names gives the face chosen for it, and characters
+// that face lacks come from DejaVu Sans, both under the suite's plain
+// configuration and under one that prefers other families.
+TEST_F(Fonts, EachFamilyGivesItsChosenFaceWhateverTheConfigurationPrefers) {
+  struct Case {
+    const char* asked;
+    const char* family;
+  };
+  constexpr Case kCases[] = {
+      {"Consolas", "DejaVu Sans Mono"},     {"monospace", "DejaVu Sans Mono"}, {"Arial", "Liberation Sans"},
+      {"Verdana", "DejaVu Sans"},           {"segoeuiemoji", "DejaVu Sans"},   {"sans-serif", "DejaVu Sans"},
+      {"DejaVu Sans", "DejaVu Sans"},       {"Veltrix No Such Family", "DejaVu Sans"},
+      {"Liberation Serif", "Liberation Serif"},  // a family asked by name is used
+  };
+  const std::string before = std::getenv("FONTCONFIG_FILE") ? std::getenv("FONTCONFIG_FILE") : "";
+  const testing::ScratchDir scratch;
+  const std::string preferring_others = (scratch / "fonts.conf").string();
+  {
+    std::ofstream(preferring_others) << configuration_preferring_others();
+  }
+  for (const std::string& configuration : {std::string(VELTRIX_TEST_FONTCONFIG), preferring_others}) {
+    SCOPED_TRACE(configuration);
+    ::setenv("FONTCONFIG_FILE", configuration.c_str(), 1);
+    shutdown_fonts();
+    for (const Case& c : kCases) {
+      for (const bool bold : {false, true}) {
+        SCOPED_TRACE(std::string(c.asked) + (bold ? " bold" : ""));
+        TTF_Font* font = get_font(c.asked, 20, bold);
+        ASSERT_NE(font, nullptr);
+        EXPECT_STREQ(TTF_FontFaceFamilyName(font), c.family);
+        EXPECT_EQ(std::string(TTF_FontFaceStyleName(font)) == "Bold", bold);
+      }
+    }
+    // The floating stars: Liberation Sans has no star, DejaVu Sans Bold draws it.
+    EXPECT_TRUE(same_pixels(render_text("\u2605", "Arial", 20, true, kWhite),
+                            render_text("\u2605", "DejaVu Sans", 20, true, kWhite)));
+    SDL_Surface* name = render_text("PELUNA  \U0001F319", "segoeuiemoji", 20, true, kWhite);
+    ASSERT_NE(name, nullptr);
+    EXPECT_GT(ink(name, 0, name->w, colourful).count, 0);
+  }
+  ::setenv("FONTCONFIG_FILE", before.c_str(), 1);
+  shutdown_fonts();
 }
 
 TEST_F(Fonts, RenderedTextHasTheColourAndPerPixelAlpha) {

@@ -3,12 +3,13 @@
 // after every frame.
 //
 //   VELTRIX_MONKEY_FRAMES  frames to run (default 3000)
-//   VELTRIX_MONKEY_SEED    the seed of the input sequence (default: random;
-//                          printed with every failure)
+//   VELTRIX_MONKEY_SEED    the seed of the input sequence (default 1, so that
+//                          every run of the suite plays the same input;
+//                          "random" picks one). Printed with every failure.
 //
-// The die itself rolls from the clock, so a seed replays the input sequence
-// but not necessarily the faces; a failure prints the last actions and the
-// game's state instead.
+// The seed also seeds the game's die and its looks, so a seed replays the
+// whole run, faces included; a failure prints the last actions and the
+// game's state as well.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -44,6 +46,8 @@ constexpr int MAX_HP = 20;
 // A turn needs at most 40 frames of animation plus a few picks; with the
 // monkey's pace this many frames without a finished turn means the game is stuck.
 constexpr int STUCK_FRAMES = 1500;
+
+constexpr std::uint32_t DEFAULT_SEED = 1;
 
 unsigned long long env_number(const char* name, unsigned long long fallback) {
   const char* text = std::getenv(name);
@@ -141,7 +145,10 @@ std::string describe(const ui::Game& game) {
 class MonkeyTest : public testing::GameTest {
  protected:
   void SetUp() override {
-    seed_ = static_cast<std::uint32_t>(env_number("VELTRIX_MONKEY_SEED", std::random_device{}()));
+    const char* seed = std::getenv("VELTRIX_MONKEY_SEED");
+    seed_ = seed != nullptr && std::string(seed) == "random"
+                ? std::random_device{}()
+                : static_cast<std::uint32_t>(env_number("VELTRIX_MONKEY_SEED", DEFAULT_SEED));
     // One seed replays the whole run: the input, the dice and the looks.
     options = ui::GameOptions{seed_, seed_};
     testing::GameTest::SetUp();
@@ -564,7 +571,8 @@ class MonkeyTest : public testing::GameTest {
 };
 
 TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
-  SCOPED_TRACE("VELTRIX_MONKEY_SEED=" + std::to_string(seed_) + " VELTRIX_MONKEY_FRAMES=" + std::to_string(frames_));
+  SCOPED_TRACE("replay the run: VELTRIX_MONKEY_SEED=" + std::to_string(seed_) +
+               " VELTRIX_MONKEY_FRAMES=" + std::to_string(frames_) + " ctest --preset dev -R Monkey");
   const auto started = std::chrono::steady_clock::now();
 
   // The first game is the default one; later games vary seats and rounds.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "support/scratch_dir.hpp"
 #include "support/sdl_fixture.hpp"
 
 namespace veltrix {
@@ -79,8 +80,7 @@ class AvatarTest : public testing::SdlTest {
  protected:
   // An image in three vertical or horizontal bands: red, green, blue.
   std::filesystem::path banded(int w, int h, bool vertical_bands) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("veltrix_avatar_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    const auto path = scratch_ / ("avatar_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     const Uint32 colours[] = {SDL_MapRGB(s->format, 255, 0, 0), SDL_MapRGB(s->format, 0, 255, 0),
                               SDL_MapRGB(s->format, 0, 0, 255)};
@@ -92,6 +92,8 @@ class AvatarTest : public testing::SdlTest {
     SDL_FreeSurface(s);
     return path;
   }
+
+  testing::ScratchDir scratch_;
 };
 
 TEST_F(AvatarTest, WideAndTallImagesAreCentreCropped) {
@@ -123,7 +125,7 @@ TEST_F(AvatarTest, CropOffsetShowsInTheBandEdges) {
 }
 
 TEST_F(AvatarTest, UnusableFilesGiveTheColouredDisc) {
-  const auto garbage = std::filesystem::temp_directory_path() / "veltrix_not_an_image.jpg";
+  const auto garbage = scratch_ / "not_an_image.jpg";
   {
     std::FILE* f = std::fopen(garbage.c_str(), "wb");
     std::fputs("this is not a jpeg", f);

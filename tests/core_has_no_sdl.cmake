@@ -1,11 +1,15 @@
-# The rules core must build without any SDL package: no file under src/ may
-# include an SDL header.
+# The rules core must build without any SDL package and without the front-end:
+# no file under src/ may include an SDL header or a header from ui/.
 file(GLOB_RECURSE sources "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.hpp")
 foreach(source IN LISTS sources)
   file(STRINGS "${source}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]SDL")
   if(hits)
     message(FATAL_ERROR "${source} includes SDL: ${hits}")
   endif()
+  file(STRINGS "${source}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./)*ui/")
+  if(hits)
+    message(FATAL_ERROR "${source} includes the front-end: ${hits}")
+  endif()
 endforeach()
 list(LENGTH sources count)
-message(STATUS "${count} core files, none includes SDL")
+message(STATUS "${count} core files, none includes SDL or ui/")

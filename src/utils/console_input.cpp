@@ -5,6 +5,8 @@
 #include <limits>
 #include <ostream>
 
+#include "src/utils/utf8.hpp"
+
 namespace veltrix {
 
 namespace {
@@ -38,12 +40,14 @@ std::size_t space_at_back(std::string_view text) {
 // Drops a UTF-8 sequence that the cut at MAX_ANSWER_BYTES left unfinished.
 void drop_cut_sequence(std::string& text) {
   std::size_t start = text.size();
-  while (start > 0 && text.size() - start < 3 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
+  while (start > 0 && text.size() - start < 3 && utf8::is_continuation(static_cast<unsigned char>(text[start - 1]))) {
     --start;
   }
   if (start == 0) return;
   const auto lead = static_cast<unsigned char>(text[start - 1]);
-  const std::size_t wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  // A byte from F8 up starts no sequence, but one left at the cut goes as a
+  // four-byte lead would.
+  const std::size_t wanted = lead >= 0xF8 ? 4 : utf8::announced_length(lead);
   if (text.size() - (start - 1) < wanted) text.erase(start - 1);
 }
 

@@ -1,39 +1,10 @@
 #include "src/utils/list_form.hpp"
 
+#include "src/utils/utf8.hpp"
+
 namespace veltrix {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence that starts `s`, or 0 when the first
-// byte starts none (a stray continuation byte, an overlong form, a surrogate,
-// a code point past U+10FFFF, or a sequence cut short).
-std::size_t utf8_sequence_length(std::string_view s) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
 
 void append_hex(std::string& out, unsigned char byte) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -47,12 +18,14 @@ void append_escaped(std::string& out, std::string_view text, char quote) {
   while (!text.empty()) {
     const char c = text.front();
     const auto byte = static_cast<unsigned char>(c);
-    const std::size_t length = utf8_sequence_length(text);
+    const utf8::Sequence sequence = utf8::decode(text);
+    const std::size_t length = sequence.length;
 
-    if (length == 0) {
+    if (!sequence.well_formed) {
+      // Only the first byte: the next may start a sequence of its own.
       append_hex(out, byte);
       text.remove_prefix(1);
-    } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
+    } else if (sequence.code_point >= 0x80 && sequence.code_point < 0xA0) {
       // U+0080 to U+009F: C1 controls, which some terminals obey like ESC sequences.
       append_hex(out, static_cast<unsigned char>(text[1]));
       text.remove_prefix(2);

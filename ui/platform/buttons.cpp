@@ -1,12 +1,10 @@
 #include "ui/platform/buttons.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 
 #include "ui/platform/fonts.hpp"
+#include "ui/theme/raster.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -35,90 +33,15 @@ bool contains(const SDL_Rect& r, int x, int y) {
   return SDL_PointInRect(&p, &r) == SDL_TRUE;
 }
 
-// Per-pixel access for the corners, in whatever format the surface has.
-class Pixels {
- public:
-  explicit Pixels(SDL_Surface* s) : s_(s), locked_(SDL_LockSurface(s) == 0) {}
-  ~Pixels() {
-    if (locked_) SDL_UnlockSurface(s_);
-  }
-  Pixels(const Pixels&) = delete;
-  Pixels& operator=(const Pixels&) = delete;
-
-  // Lays `c` over the pixel at (x, y) with the given coverage, inside the clip.
-  void blend(int x, int y, SDL_Color c, double coverage) {
-    if (!locked_ || coverage <= 0.0 || !contains(s_->clip_rect, x, y)) return;
-    const int bpp = s_->format->BytesPerPixel;
-    Uint8* at = static_cast<Uint8*>(s_->pixels) + static_cast<std::ptrdiff_t>(y) * s_->pitch +
-                static_cast<std::ptrdiff_t>(x) * bpp;
-    Uint32 value = 0;
-    if (coverage < 1.0) {
-      std::memcpy(&value, at, static_cast<std::size_t>(bpp));
-      SDL_Color under{};
-      SDL_GetRGB(value, s_->format, &under.r, &under.g, &under.b);
-      c = mix(under, c, coverage);
-    }
-    value = SDL_MapRGB(s_->format, c.r, c.g, c.b);
-    std::memcpy(at, &value, static_cast<std::size_t>(bpp));
-  }
-
- private:
-  SDL_Surface* s_;
-  bool locked_;
-};
-
-// A filled rectangle with round corners of `radius` (at most half the shorter
-// side). The straight parts are plain fills; each corner pixel is covered by
-// the share of its 4 x 4 sample points that fall inside the arc, which gives
-// the corners a smooth edge.
-void fill_rounded_rect(SDL_Surface* surface, SDL_Rect r, int radius, SDL_Color c) {
-  if (r.w <= 0 || r.h <= 0) return;
-  radius = std::clamp(radius, 0, std::min(r.w, r.h) / 2);
-  const Uint32 value = SDL_MapRGB(surface->format, c.r, c.g, c.b);
-  const std::array<SDL_Rect, 3> straight{{
-      {r.x + radius, r.y, r.w - 2 * radius, r.h},
-      {r.x, r.y + radius, radius, r.h - 2 * radius},
-      {r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius},
-  }};
-  for (const SDL_Rect& part : straight) {
-    if (part.w > 0 && part.h > 0) SDL_FillRect(surface, &part, value);
-  }
-  if (radius == 0) return;
-
-  Pixels pixels(surface);
-  constexpr int kSamples = 4;
-  const double r2 = static_cast<double>(radius) * radius;
-  for (int dy = 0; dy < radius; ++dy) {
-    for (int dx = 0; dx < radius; ++dx) {
-      // (dx, dy) counts from the outer corner; the arc's centre is (radius, radius).
-      int inside = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const double px = dx + (sx + 0.5) / kSamples - radius;
-          const double py = dy + (sy + 0.5) / kSamples - radius;
-          if (px * px + py * py <= r2) ++inside;
-        }
-      }
-      const double coverage = static_cast<double>(inside) / (kSamples * kSamples);
-      const int left = r.x + dx;
-      const int right = r.x + r.w - 1 - dx;
-      const int top = r.y + dy;
-      const int bottom = r.y + r.h - 1 - dy;
-      pixels.blend(left, top, c, coverage);
-      pixels.blend(right, top, c, coverage);
-      pixels.blend(left, bottom, c, coverage);
-      pixels.blend(right, bottom, c, coverage);
-    }
-  }
-}
+Colour colour(SDL_Color c) { return Colour(c.r, c.g, c.b); }
 
 // The border is the outer shape in the border colour with the inset shape
 // filled over it.
 void draw_rounded_box(SDL_Surface* surface, SDL_Rect r, SDL_Color fill, SDL_Color border) {
-  fill_rounded_rect(surface, r, kRadius, border);
+  raster::smooth_rounded_fill(surface, r, kRadius, colour(border));
   const int radius = std::clamp(kRadius, 0, std::min(r.w, r.h) / 2);
   const SDL_Rect inner{r.x + kBorderWidth, r.y + kBorderWidth, r.w - 2 * kBorderWidth, r.h - 2 * kBorderWidth};
-  fill_rounded_rect(surface, inner, std::max(0, radius - kBorderWidth), fill);
+  raster::smooth_rounded_fill(surface, inner, std::max(0, radius - kBorderWidth), colour(fill));
 }
 
 // The label centred on the button: horizontally by its width, vertically by

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/utils/utf8.hpp"
 #include "ui/platform/resample.hpp"
 #include "ui/platform/sdl_handles.hpp"
 #include "ui/platform/text_decoding.hpp"
@@ -27,7 +28,6 @@ namespace veltrix::ui {
 namespace {
 
 constexpr std::size_t kTextCacheCapacity = 512;
-using text::append_utf8;
 using text::decode_utf8;
 using text::EMOJI_SELECTOR;
 using text::invisible;
@@ -304,14 +304,14 @@ class FontRegistry {
       const char32_t cp = text[i];
       if (invisible(cp)) continue;
       if (joins_previous(cp)) {
-        if (!runs.empty()) append_utf8(runs.back().utf8, cp);
+        if (!runs.empty()) utf8::append(runs.back().utf8, cp);
         continue;
       }
       const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
       const bool emoji = next == EMOJI_SELECTOR || (next != TEXT_SELECTOR && prefers_emoji(cp));
       const OpenFont* font = font_for(cp, emoji, base, family, size, bold);
       if (runs.empty() || runs.back().font != font) runs.push_back(Run{font, {}});
-      append_utf8(runs.back().utf8, cp);
+      utf8::append(runs.back().utf8, cp);
     }
     return runs;
   }

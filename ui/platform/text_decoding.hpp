@@ -14,7 +14,6 @@ inline constexpr char32_t EMOJI_SELECTOR = 0xFE0F;
 // Each malformed sequence (bad lead byte, missing continuation, overlong
 // form, surrogate, beyond U+10FFFF) becomes one U+FFFD.
 std::u32string decode_utf8(std::string_view text);
-void append_utf8(std::string& out, char32_t cp);
 
 // Characters shown as colour pictures unless a U+FE0E asks for text.
 bool prefers_emoji(char32_t cp);

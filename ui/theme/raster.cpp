@@ -299,6 +299,65 @@ void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Pa
   }
 }
 
+void smooth_rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, Colour colour) {
+  if (r.w <= 0 || r.h <= 0 || !lockable(s)) return;
+  radius = clamp_radius(r, radius);
+  const Paint solid{colour.opaque()};
+  for (int row = 0; row < r.h; ++row) {
+    const int inset = row < radius || row >= r.h - radius ? radius : 0;
+    span(s, r.y + row, r.x + inset, r.x + r.w - 1 - inset, solid);
+  }
+  if (radius == 0) return;
+
+  const Target t = target(s);
+  const auto inside_clip = [&t](int x, int y) {
+    return x >= t.clip.x && y >= t.clip.y && x < t.clip.x + t.clip.w && y < t.clip.y + t.clip.h;
+  };
+  // Lays the colour over the pixel at (x, y) in the given share.
+  const auto cover = [&](int x, int y, double share) {
+    if (!inside_clip(x, y)) return;
+    Uint32* px = row_ptr(t, y) + x;
+    if (share >= 1.0) {
+      put(t, px, solid);
+      return;
+    }
+    const Uint32 d = *px;
+    const auto mix = [share](int under, int over) {
+      return static_cast<int>(std::lround(under + (over - under) * share));
+    };
+    const int dr = static_cast<int>((d & t.f->Rmask) >> t.f->Rshift);
+    const int dg = static_cast<int>((d & t.f->Gmask) >> t.f->Gshift);
+    const int db = static_cast<int>((d & t.f->Bmask) >> t.f->Bshift);
+    *px = map(t.f, mix(dr, colour.r), mix(dg, colour.g), mix(db, colour.b), 255);
+  };
+
+  constexpr int kSamples = 4;
+  const double r2 = static_cast<double>(radius) * radius;
+  for (int dy = 0; dy < radius; ++dy) {
+    for (int dx = 0; dx < radius; ++dx) {
+      // (dx, dy) counts from the outer corner; the arc's centre is (radius, radius).
+      int inside = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const double px = dx + (sx + 0.5) / kSamples - radius;
+          const double py = dy + (sy + 0.5) / kSamples - radius;
+          if (px * px + py * py <= r2) ++inside;
+        }
+      }
+      if (inside == 0) continue;
+      const double share = static_cast<double>(inside) / (kSamples * kSamples);
+      const int left = r.x + dx;
+      const int right = r.x + r.w - 1 - dx;
+      const int top = r.y + dy;
+      const int bottom = r.y + r.h - 1 - dy;
+      cover(left, top, share);
+      cover(right, top, share);
+      cover(left, bottom, share);
+      cover(right, bottom, share);
+    }
+  }
+}
+
 void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint& p) {
   if (width <= 0) return;
   const int dx = std::abs(x1 - x0);

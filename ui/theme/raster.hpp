@@ -34,6 +34,11 @@ void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha
 void rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, const Paint& p);
 void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Paint& p);
 
+// An opaque rounded rectangle with smooth corners, written over the target:
+// each corner pixel gets the colour in the share of its 4 x 4 sample points
+// that fall within the arc, mixed with what is there and rounded to nearest.
+void smooth_rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, Colour colour);
+
 // A straight line `width` pixels thick (the thickness runs across the line's
 // minor axis).
 void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint& p);

@@ -126,6 +126,7 @@ TEST_F(ClippingTest, RoundedShapesAndPanels) {
                          ui::raster::rounded_fill(s, r, 28, BLEND);
                          ui::raster::rounded_outline(s, r, 8, 1, WRITE);
                          ui::raster::rounded_outline(s, r, 28, 4, BLEND);
+                         ui::raster::smooth_rounded_fill(s, r, 8, Colour(90, 95, 140));
                          ui::draw_rounded_rect(s, Colour(40, 42, 55), r, 8);
                          ui::draw_rounded_rect(s, Colour(40, 42, 55), r, 8, 180);
                          ui::draw_glass_rect(s, r, 16);

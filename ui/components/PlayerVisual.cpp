@@ -2,6 +2,7 @@
 
 #include <SDL2_rotozoom.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -36,21 +37,29 @@ void darken(SDL_Surface* s) {
 
 }  // namespace
 
-PlayerVisual::PlayerVisual(PlayerRef seated, int seat, std::mt19937& looks)
+PlayerVisual::PlayerVisual(PlayerRef seated, int seat, std::mt19937& looks, std::optional<int> face)
     : player(std::move(seated)), idx(seat), pulse_phase(std::uniform_real_distribution<double>(0.0, 6.28)(looks)) {
-  const PlayerProfile* profile = profile_of(idx);
-  display_name = profile ? profile->name : player->name;
+  const PlayerProfile* profile = profile_of(face.value_or(idx));
+  display_name = profile && !face ? profile->name : player->name;
   rect = SDL_Rect{0, 0, base_size, base_size};
   avatar_surf = load_and_crop_avatar(profile ? profile->img : std::string(), base_size,
                                      std::uniform_int_distribution<int>(0, 360)(looks));
   sound = load_clip(profile ? profile->audio : std::string());
 }
 
-void PlayerVisual::calculate_position(Vec2 center, double radius) {
-  const double angle = (-90.0 + idx * 72.0) * std::numbers::pi / 180.0;
-  pos = Vec2{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
-  rect = SDL_Rect{static_cast<int>(pos.x) - base_size / 2, static_cast<int>(pos.y) - base_size / 2, base_size,
-                  base_size};
+Vec2 PlayerVisual::seat_point(Vec2 center, double radius, int seat, int seats) {
+  const double angle = (-90.0 + seat * (360.0 / std::max(1, seats))) * std::numbers::pi / 180.0;
+  return Vec2{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
+}
+
+void PlayerVisual::calculate_position(Vec2 center, double radius, int seats) {
+  stand_at(seat_point(center, radius, idx, seats));
+}
+
+void PlayerVisual::stand_at(Vec2 point) {
+  pos = point;
+  const int size = static_cast<int>(base_size * size_factor);
+  rect = SDL_Rect{static_cast<int>(pos.x) - size / 2, static_cast<int>(pos.y) - size / 2, size, size};
 }
 
 void PlayerVisual::update(bool is_hovered) {
@@ -67,6 +76,7 @@ void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
   const bool is_alive = alive();
   double s = scale;
   if (is_active && is_alive) s += std::sin(pulse_phase) * 0.03;
+  s *= size_factor;
   const int size = static_cast<int>(120 * s);
 
   if (is_alive) {

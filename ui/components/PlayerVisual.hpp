@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -16,9 +17,15 @@ namespace veltrix::ui {
 class PlayerVisual {
  public:
   // The pulse's phase and the colour of a stand-in avatar come from `looks`.
-  PlayerVisual(PlayerRef player, int idx, std::mt19937& looks);
+  // The seat's own profile gives the avatar, voice and shown name; with
+  // `face`, that profile's avatar and voice under the player's own name.
+  PlayerVisual(PlayerRef player, int idx, std::mt19937& looks, std::optional<int> face = std::nullopt);
 
-  void calculate_position(Vec2 center, double radius);
+  // A seat's point on the circle: 360/seats degrees apart, seat 0 at the top.
+  static Vec2 seat_point(Vec2 center, double radius, int seat, int seats);
+  // Stands the token on its seat's point.
+  void calculate_position(Vec2 center, double radius, int seats = 5);
+  void stand_at(Vec2 point);
   void update(bool is_hovered);
   // Draws the token; only the cache of the scaled avatar changes.
   void draw(SDL_Surface* surf, bool is_active, bool is_target);
@@ -36,6 +43,7 @@ class PlayerVisual {
   int base_size = 120;
   SDL_Rect rect{0, 0, 120, 120};
   double scale = 1.0;
+  double size_factor = 1.0;  // below 1 where many seats or a small window leave less room
   double pulse_phase = 0.0;
   SurfacePtr avatar_surf;
   ChunkPtr sound;  // null when the seat has no playable clip

@@ -10,11 +10,14 @@
 
 #include "src/helpers/die_digits.hpp"
 #include "src/match/Match.hpp"
+#include "src/match/computer_player.hpp"
+#include "src/match/lineup.hpp"
 #include "ui/components/Dice.hpp"
 #include "ui/components/LogFeed.hpp"
 #include "ui/components/PlayerVisual.hpp"
 #include "ui/game/effects.hpp"
 #include "ui/game/layout.hpp"
+#include "ui/game/seat_layout.hpp"
 #include "ui/platform/buttons.hpp"
 #include "ui/platform/frame_clock.hpp"
 #include "ui/platform/sdl_handles.hpp"
@@ -27,6 +30,15 @@ inline constexpr int FPS = 60;
 struct GameOptions {
   std::optional<std::uint32_t> dice_seed;   // the rules' die; the clock when absent
   std::optional<std::uint32_t> looks_seed;  // particles, pulses, the die's tumble
+  // The seats of every new game; TOTAL_PLAYERS seats of the profiles when absent.
+  std::optional<Lineup> lineup;
+  std::optional<int> rounds;  // MAX_ROUNDS when absent and the lineup names none
+};
+
+// What a computer seat shows before it acts, so people can follow its move.
+struct ComputerGaze {
+  bool die = false;               // the pointer rests on the die
+  std::optional<int> seat;        // the token it is about to pick
 };
 
 // The graphical game: the window and its frame loop around one match. Input
@@ -73,6 +85,10 @@ class Game {
   const std::vector<PushButton*>& buttons() const { return buttons_; }
   const UIManager& toolkit() const { return *manager_; }
   const ArenaLayout& arena_layout() const { return layout_; }
+  const SeatLayout& seat_layout() const { return seat_layout_; }
+  // Whether a computer plays the active seat (people's clicks wait then).
+  bool computer_turn() const;
+  const ComputerPlayer* computer(int seat) const;
   SDL_Window* window() const { return platform_.window(); }
   SDL_Surface* screen() const { return screen_; }
   bool muted() const { return muted_; }
@@ -80,6 +96,10 @@ class Game {
 
  private:
   void new_game();
+  MatchSetup setup_for_game() const;
+  void seat_computers();
+  // Lets a computer seat think, show and give its move; what it looks at.
+  ComputerGaze pace_computer();
   void place_widgets();
   void present(const Outcome& outcome);
   void show_options();
@@ -100,9 +120,11 @@ class Game {
   std::unique_ptr<UIManager> manager_;
   std::vector<PushButton*> buttons_;
   ArenaLayout layout_;
+  SeatLayout seat_layout_;
   bool muted_ = false;
   bool quit_ = false;
 
+  GameOptions options_;
   std::unique_ptr<DieDigits> digits_;
   Match match_;
   std::mt19937 looks_;
@@ -114,6 +136,10 @@ class Game {
   Effects effects_{looks_};
   int last_played_player_ = -1;
   int voice_channel_ = 0;
+
+  std::vector<std::optional<ComputerPlayer>> computers_;  // by seat
+  std::optional<Move> planned_;  // the computer's next move, shown before it is given
+  int think_frames_ = 0;
 };
 
 // The players of a new game: TOTAL_PLAYERS seats, each player named after
@@ -121,6 +147,6 @@ class Game {
 MatchSetup seats_from_profiles();
 
 // Constructs the one Game of the process and runs it; returns the exit status.
-int run_game();
+int run_game(GameOptions options = {});
 
 }  // namespace veltrix::ui

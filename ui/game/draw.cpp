@@ -70,28 +70,33 @@ void Game::draw_round_pill() const {
 }
 
 void Game::draw_status_cards() const {
-  for (std::size_t i = 0; i < tokens_.size(); ++i) {
+  const bool compact = seat_layout_.compact_cards;
+  for (std::size_t i = 0; i < tokens_.size() && i < seat_layout_.cards.size(); ++i) {
     const PlayerVisual& token = *tokens_[i];
-    const SDL_Rect card{layout_.sidebar.x + 15, 110 + static_cast<int>(i) * 60, 310, 50};
+    const SDL_Rect card = seat_layout_.cards[i];
     if (token.idx == match_.turn()) {
-      draw_rounded_rect(screen_, C_ACCENT, SDL_Rect{card.x - 2, card.y - 2, 314, 54}, 8);
+      draw_rounded_rect(screen_, C_ACCENT, SDL_Rect{card.x - 2, card.y - 2, card.w + 4, card.h + 4}, 8);
     }
     const bool alive = token.alive();
     draw_rounded_rect(screen_, alive ? Colour(40, 42, 55, 180) : Colour(20, 20, 25, 100), card, 8);
-    draw_text(screen_, token.display_name, FONT_CARD_NAME, alive ? C_TEXT_MAIN : C_TEXT_DIM, card.x + 12,
-              card.y + 8);
-    draw_rounded_rect(screen_, Colour(20, 20, 30), SDL_Rect{card.x + 12, card.y + 30, 180, 8}, 4);
+    // A low card puts the name and the bar closer together and the badge smaller.
+    const int name_y = compact ? card.y + std::max(0, (card.h - 24) / 2) : card.y + 8;
+    const int bar_y = compact ? card.y + card.h - 8 : card.y + 30;
+    draw_text(screen_, token.display_name, FONT_CARD_NAME, alive ? C_TEXT_MAIN : C_TEXT_DIM, card.x + 12, name_y);
+    draw_rounded_rect(screen_, Colour(20, 20, 30), SDL_Rect{card.x + 12, bar_y, 180, compact ? 5 : 8}, 4);
     if (alive) {
       const double fraction = std::max(0.0, static_cast<double>(token.hp()) / token.max_hp());
       const int width = static_cast<int>(180 * fraction);
-      draw_rounded_rect(screen_, fraction > 0.4 ? C_SUCCESS : C_DANGER, SDL_Rect{card.x + 12, card.y + 30, width, 8},
-                        4);
+      draw_rounded_rect(screen_, fraction > 0.4 ? C_SUCCESS : C_DANGER,
+                        SDL_Rect{card.x + 12, bar_y, width, compact ? 5 : 8}, 4);
     }
+    const int radius = compact ? std::max(4, card.h / 2 - 2) : 16;
     const int bx = card.x + 275;
-    const int by = card.y + 25;
-    raster::disc(screen_, bx, by, 16, raster::Paint{Colour(50, 45, 20)});
-    raster::ring(screen_, bx, by, 16, 2, raster::Paint{C_GOLD});
-    draw_text(screen_, std::to_string(token.vp()), FONT_PARTICLE, C_GOLD, bx, by, Anchor::Centre);
+    const int by = card.y + card.h / 2;
+    raster::disc(screen_, bx, by, radius, raster::Paint{Colour(50, 45, 20)});
+    raster::ring(screen_, bx, by, radius, 2, raster::Paint{C_GOLD});
+    const TextFont badge_font = compact ? TextFont{"Arial", std::max(8, radius), true} : FONT_PARTICLE;
+    draw_text(screen_, std::to_string(token.vp()), badge_font, C_GOLD, bx, by, Anchor::Centre);
   }
 }
 

@@ -41,12 +41,13 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
     if (!option) return;
     if (*option == Option::RESTART) {
       restart_game();
-    } else {
+    } else if (!computer_turn()) {
       present(match_.choose(*option));
     }
     return;
   }
-  if (event.type != SDL_MOUSEBUTTONDOWN) return;
+  // A computer seat's moves are its own; people watch them.
+  if (event.type != SDL_MOUSEBUTTONDOWN || computer_turn()) return;
   if (dice_ && inside(dice_->rect, mx, my)) {
     const Outcome rolled = match_.roll();
     if (rolled.accepted()) {
@@ -63,11 +64,12 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
 }
 
 void Game::update(int mx, int my) {
+  const ComputerGaze gaze = pace_computer();
   if (dice_) {
-    const bool finished = dice_->update(inside(dice_->rect, mx, my));
+    const bool finished = dice_->update(gaze.die || inside(dice_->rect, mx, my));
     if (finished) present(match_.finish_roll());
   }
-  for (auto& token : tokens_) token->update(inside(token->rect, mx, my));
+  for (auto& token : tokens_) token->update(gaze.seat == token->idx || inside(token->rect, mx, my));
 }
 
 void Game::advance_effects() {

@@ -10,9 +10,6 @@ namespace veltrix::ui {
 
 namespace {
 
-constexpr int FEED_W = 300;
-constexpr int FEED_H = 330;
-
 // A player is named after the first word of its profile's display name.
 std::string player_name_for(int creation_index) {
   const auto profile = PLAYER_PROFILES.find(creation_index);
@@ -49,11 +46,19 @@ void Game::new_game() {
   music_ = start_music();
   if (muted_ && audio_open()) Mix_VolumeMusic(0);
 
-  const Outcome started = match_.start(seats_from_profiles());
+  const Outcome started = match_.start(setup_for_game());
   tokens_.clear();
   for (int seat = 0; seat < match_.seats(); ++seat) {
-    tokens_.push_back(std::make_unique<PlayerVisual>(match_.player(seat), seat, looks_));
+    std::optional<int> face;
+    if (options_.lineup) {
+      // The face follows the player wherever the seating put it.
+      const std::vector<SeatChoice>& chosen = options_.lineup->seats;
+      const SeatChoice* choice = choice_of(*options_.lineup, match_.player(seat)->name);
+      face = choice && choice->face >= 0 ? choice->face : static_cast<int>(choice ? choice - chosen.data() : seat);
+    }
+    tokens_.push_back(std::make_unique<PlayerVisual>(match_.player(seat), seat, looks_, face));
   }
+  seat_computers();
   dice_ = std::make_unique<Dice>(looks_);
   log_feed_.reset();
   last_played_player_ = -1;
@@ -61,6 +66,12 @@ void Game::new_game() {
 
   layout(DEFAULT_W, DEFAULT_H);
   present(started);
+}
+
+MatchSetup Game::setup_for_game() const {
+  MatchSetup setup = options_.lineup ? match_setup(*options_.lineup) : seats_from_profiles();
+  if (options_.rounds) setup.max_rounds = options_.rounds;
+  return setup;
 }
 
 void Game::restart_game() {
@@ -71,13 +82,16 @@ void Game::restart_game() {
 }
 
 void Game::place_widgets() {
-  const Vec2 centre{static_cast<double>(layout_.cx), static_cast<double>(layout_.cy)};
-  for (auto& token : tokens_) token->calculate_position(centre, layout_.radius);
+  seat_layout_ = ui::seat_layout(layout_, seats());
+  for (auto& token : tokens_) {
+    token->size_factor = seat_layout_.token_scale;
+    token->stand_at(seat_layout_.tokens.at(static_cast<std::size_t>(token->idx)));
+  }
   if (dice_) {
     dice_->rect.x = layout_.cx - dice_->rect.w / 2;
     dice_->rect.y = layout_.cy - dice_->rect.h / 2;
   }
-  const SDL_Rect feed_rect{layout_.sidebar.x + 20, layout_.h - 350, FEED_W, FEED_H};
+  const SDL_Rect feed_rect = seat_layout_.feed;
   // A resize moves the feed and keeps its lines.
   if (log_feed_) {
     log_feed_->place(feed_rect);

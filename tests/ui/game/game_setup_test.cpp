@@ -50,7 +50,8 @@ TEST_F(SetUpTest, LayoutAtTwoSizes) {
   EXPECT_EQ(game->arena_layout().cx, 330);
   EXPECT_EQ(game->arena_layout().cy, 300);
   EXPECT_DOUBLE_EQ(game->arena_layout().radius, 210.0);
-  EXPECT_TRUE(same_rect(game->feed().rect, {680, 250, 300, 330}));
+  // Below 640 pixels the feed shortens to stay clear of the five cards.
+  EXPECT_TRUE(same_rect(game->feed().rect, {680, 410, 300, 170}));
   EXPECT_EQ(feed().size(), 2u);
   EXPECT_TRUE(same_rect(token(0).rect, {270, 30, 120, 120}));
 }

@@ -243,8 +243,9 @@ TEST_F(TurnFlowTest, PressOfAButtonNoLongerShownIsIgnored) {
 }
 
 TEST_F(TurnFlowTest, OverlappingTokensGoToTheFirstAcceptableSeat) {
-  game->layout(640, 480);  // radius 105: neighbouring tokens overlap
   roll(ActiveFace::JAB);
+  // The layout keeps tokens apart, so seat 1 is moved half onto seat 0.
+  token(1).stand_at(ui::Vec2{token(0).pos.x + 60, token(0).pos.y + 30});
   // A point inside both seat 0's and seat 1's boxes: seat 0 is the actor, so seat 1 takes it.
   const SDL_Rect a = token(0).rect;
   const SDL_Rect b = token(1).rect;

@@ -57,13 +57,13 @@ TEST_F(ComputerSeatsTest, AComputerThinksShowsItsMoveThenGivesIt) {
   EXPECT_EQ(game->match().state(), TurnState::IDLE);
   const int waited = frames_until([&] { return game->match().state() != TurnState::IDLE; }, 1000);
   EXPECT_GT(waited, 20);
-  // A click of the die during the computer's turn is not the person's to give.
+  // Its turn ends by itself; then the person's seat waits for its person.
   frames_until([&] { return game->match().turn() == 1 || game->match().is_over(); }, 5000);
   ASSERT_EQ(game->match().turn(), 1);
   EXPECT_FALSE(game->computer_turn());
   const std::size_t events = game->match().history().history.size();
   frames_until([] { return false; }, 600);
-  EXPECT_EQ(game->match().history().history.size(), events) << "a person's seat waits for its person";
+  EXPECT_EQ(game->match().history().history.size(), events);
 }
 
 TEST_F(ComputerSeatsTest, PeoplesClicksWaitDuringAComputersTurn) {

@@ -1,6 +1,8 @@
-"""The five seat avatars: stylised emblem portraits drawn with ImageMagick.
+"""The five seat avatars and three extra faces: stylised emblem portraits drawn
+with ImageMagick.
 
-usage: avatars.py OUTDIR [NAME ...]   (names: orlena tavek_muro corvesta lumfen quaddle)
+usage: avatars.py OUTDIR [NAME ...]   (names: orlena tavek_muro corvesta lumfen quaddle
+                                      varna mirra hoobin)
 """
 
 import math
@@ -375,12 +377,93 @@ def quaddle():
     return vignette(p, 0.55)
 
 
+# ------------------------------------------------------- extra face 5 ---
+def varna():
+    """Varna: a wave spirit curling out of a night sea."""
+    p = Picture(radial([(0, "#1a7a9a"), (0.5, "#0a3450"), (1, "#02080f")], cx=C, cy=200, rx=380))
+    p.glow("#c8f0ff", stars(55, 40, 0.7, 2.4, box=(0, 0, S, 220)), 0, opacity=0.8)
+    # the sea, in three bands of swell
+    for i, (y, c) in enumerate(((400, "#0e5a80"), (440, "#0a4466"), (480, "#06304a"))):
+        crest = [(x, y + 14 * math.sin(x / 40.0 + i)) for x in range(0, S + 16, 16)]
+        p.layer(c, polygon(crest + [(S, S), (0, S)]))
+    # the curl: a body rising in a spiral, foam on its edge
+    body = path("M 120,440 C 110,300 170,150 300,130 C 410,115 450,220 400,280 "
+                "C 360,330 290,300 300,250 C 310,215 350,220 350,245 "
+                "C 330,190 250,210 250,270 C 250,360 330,400 420,440 Z")
+    p.glow("#4ad8ff", body, 30, opacity=0.6)
+    p.layer(linear("#8ff0ff", "#1680b0", C, 120, C, 440), body)
+    p.layer("#ffffff", stroke(9, path("M 140,420 C 140,300 190,170 300,150 C 390,138 430,215 400,262")),
+            blur=3, opacity=0.75, clip=body)
+    # a face on the swell: two bright eyes and a calm mouth
+    for x in (190, 250):
+        p.glow("#ffffff", circle(x, 330, 20), 12)
+        p.layer("#ffffff", circle(x, 330, 13))
+        p.layer("#0a3a5a", circle(x + 3, 332, 6))
+    p.layer("#0a3a5a", stroke(6, path("M 196,384 Q 222,398 248,384")))
+    # spray
+    p.layer("#ffffff", stars(56, 30, 1.5, 5, box=(340, 90, 480, 300)), blur=1, opacity=0.9)
+    return vignette(p, 0.6)
+
+
+# ------------------------------------------------------- extra face 6 ---
+def mirra():
+    """Mirra: a blossom sprite with a crown of petals."""
+    p = Picture(radial([(0, "#9a3a7a"), (0.5, "#4a1238"), (1, "#0c0208")], cx=C, cy=240, rx=380))
+    p.glow("#ffd0f0", stars(61, 60, 0.7, 2.6), 0, opacity=0.7)
+    petal = [(C - 46, 250), (C - 40, 170), (C, 80), (C + 40, 170), (C + 46, 250)]
+    petals = " ".join(polygon(rotate(petal, a, C, 260)) for a in range(0, 360, 45))
+    p.glow("#ff7ad0", petals, 26, opacity=0.7)
+    p.layer(radial([(0, "#ffffff"), (0.4, "#ffb6e4"), (1, "#e0409a")], cx=C, cy=260, rx=200), petals)
+    p.layer("#a0206a", stroke(4, petals), blur=1, opacity=0.6)
+    # the face in the heart of the flower
+    p.layer(radial([(0, "#fff6c0"), (1, "#f0b030")], cx=C - 20, cy=240, rx=110), circle(C, 265, 92))
+    for x in (C - 34, C + 34):
+        p.layer("#3a1030", ellipse(x, 250, 11, 15))
+        p.layer("#ffffff", circle(x + 4, 244, 4))
+    p.layer("#ff6ea0", ellipse(C - 58, 290, 16, 10), blur=6, opacity=0.8)
+    p.layer("#ff6ea0", ellipse(C + 58, 290, 16, 10), blur=6, opacity=0.8)
+    p.layer("#3a1030", stroke(6, path("M %d,300 Q %d,322 %d,300" % (C - 24, C, C + 24))))
+    # pollen drifting up
+    p.glow("#fff08a", stars(62, 24, 2, 5, box=(60, 40, 452, 200)), 3)
+    return vignette(p, 0.6)
+
+
+# ------------------------------------------------------- extra face 7 ---
+def hoobin():
+    """Hoobin: a wise clockwork owl under a full moon."""
+    p = Picture(radial([(0, "#4a4a2a"), (0.5, "#1e1e12"), (1, "#050503")], cx=C, cy=200, rx=380))
+    p.glow("#fff4c0", circle(400, 110, 70), 40, opacity=0.6)
+    p.layer(radial([(0, "#ffffff"), (1, "#f0d890")], cx=390, cy=100, rx=80), circle(400, 110, 62))
+    # the branch it sits on
+    p.layer("#3a2410", stroke(26, path("M 0,450 C 150,430 340,470 512,440")))
+    # body and ear tufts
+    body = ellipse(C, 320, 130, 150)
+    ears = polygon([(C - 120, 150), (C - 70, 210), (C - 130, 230)]) + " " + \
+        polygon([(C + 120, 150), (C + 70, 210), (C + 130, 230)])
+    p.layer(linear("#b08a50", "#5a3a1a", C, 170, C, 470), body + " " + ears)
+    feathers = " ".join(path("M %d,%d q 14,18 28,0" % (x, y))
+                        for y in range(330, 450, 26) for x in range(int(C) - 84 + (y // 26 % 2) * 14, int(C) + 70, 28))
+    p.layer("#f0d8a0", stroke(4, feathers), opacity=0.55, clip=body)
+    # brass goggles for eyes
+    for x in (C - 52, C + 52):
+        p.glow("#ffd060", circle(x, 260, 50), 16, opacity=0.7)
+        p.layer(radial([(0, "#fff0b0"), (1, "#c08a20")], cx=x, cy=250, rx=50), circle(x, 260, 46))
+        p.layer("#1a1208", circle(x, 262, 22))
+        p.layer("#ffffff", circle(x + 8, 254, 6))
+        p.layer("#6a4a10", stroke(5, circle(x, 260, 46)))
+    p.layer("#e0a030", polygon([(C - 16, 300), (C + 16, 300), (C, 334)]))
+    return vignette(p, 0.6)
+
+
 AVATARS = {
     "orlena": orlena,
     "tavek_muro": tavek_muro,
     "corvesta": corvesta,
     "lumfen": lumfen,
     "quaddle": quaddle,
+    "varna": varna,
+    "mirra": mirra,
+    "hoobin": hoobin,
 }
 
 

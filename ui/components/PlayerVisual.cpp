@@ -39,7 +39,7 @@ void darken(SDL_Surface* s) {
 
 PlayerVisual::PlayerVisual(PlayerRef seated, int seat, std::mt19937& looks, std::optional<int> face)
     : player(std::move(seated)), idx(seat), pulse_phase(std::uniform_real_distribution<double>(0.0, 6.28)(looks)) {
-  const PlayerProfile* profile = profile_of(face.value_or(idx));
+  const PlayerProfile* profile = face ? face_profile(*face) : profile_of(idx);
   display_name = profile && !face ? profile->name : player->name;
   rect = SDL_Rect{0, 0, base_size, base_size};
   avatar_surf = load_and_crop_avatar(profile ? profile->img : std::string(), base_size,

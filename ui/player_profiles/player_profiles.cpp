@@ -15,6 +15,19 @@ const std::map<int, PlayerProfile> PLAYER_PROFILES = {
     {4, {"ZOLT  \u26A1", "quaddle.jpg", "quaddle.mp3"}},
 };
 
+const std::vector<PlayerProfile> EXTRA_FACES = {
+    {"VARNA  \U0001F30A", "varna.jpg", "varna.mp3"},
+    {"MIRRA  \U0001F338", "mirra.jpg", "mirra.mp3"},
+    {"HOOBIN  \U0001F989", "hoobin.jpg", "hoobin.mp3"},
+};
+
+const PlayerProfile* face_profile(int face) {
+  if (const auto seat = PLAYER_PROFILES.find(face); seat != PLAYER_PROFILES.end()) return &seat->second;
+  const int extra = face - static_cast<int>(PLAYER_PROFILES.size());
+  if (extra < 0 || extra >= static_cast<int>(EXTRA_FACES.size())) return nullptr;
+  return &EXTRA_FACES[static_cast<std::size_t>(extra)];
+}
+
 namespace {
 
 constexpr double MUSIC_VOLUME = 0.2;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/platform/sdl_handles.hpp"
 
@@ -15,6 +16,14 @@ struct PlayerProfile {
 
 // Seat index to profile.
 extern const std::map<int, PlayerProfile> PLAYER_PROFILES;
+
+// Faces that seats chosen by the players may take besides the five profiles;
+// they never sit in the default game.
+extern const std::vector<PlayerProfile> EXTRA_FACES;
+inline constexpr int FACE_COUNT = 8;
+
+// Face 0 to 4 is a seat profile, 5 to 7 an extra face; null otherwise.
+const PlayerProfile* face_profile(int face);
 
 inline constexpr const char* BGM_FILE = "drovenla.mp3";
 

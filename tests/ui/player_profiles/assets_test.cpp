@@ -28,7 +28,10 @@ class ShippedAssetsTest : public testing::SdlTest {
 
 TEST_F(ShippedAssetsTest, EveryAvatarDecodesAndIsCutToADisc) {
   ASSERT_EQ(ui::PLAYER_PROFILES.size(), 5u);
-  for (const auto& [seat, profile] : ui::PLAYER_PROFILES) {
+  ASSERT_EQ(ui::face_profile(ui::FACE_COUNT), nullptr);
+  for (int face = 0; face < ui::FACE_COUNT; ++face) {
+    ASSERT_NE(ui::face_profile(face), nullptr) << face;
+    const ui::PlayerProfile& profile = *ui::face_profile(face);
     SCOPED_TRACE(profile.img);
     ui::SurfacePtr image(IMG_Load((ui::IMG_DIR() / profile.img).c_str()));
     ASSERT_TRUE(image) << IMG_GetError();
@@ -45,7 +48,8 @@ TEST_F(ShippedAssetsTest, EveryAvatarDecodesAndIsCutToADisc) {
 }
 
 TEST_F(ShippedAssetsTest, EveryVoiceClipLoads) {
-  for (const auto& [seat, profile] : ui::PLAYER_PROFILES) {
+  for (int face = 0; face < ui::FACE_COUNT; ++face) {
+    const ui::PlayerProfile& profile = *ui::face_profile(face);
     ui::ChunkPtr clip = ui::load_clip(profile.audio);
     ASSERT_TRUE(clip) << profile.audio << ": " << Mix_GetError();
     int frequency = 0, channels = 0;

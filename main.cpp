@@ -1,34 +1,69 @@
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 #include <string_view>
 
 #include "src/configs/constants.hpp"
 #include "src/platform/env_file.hpp"
+#include "src/storage/game_table.hpp"
 #include "ui/game/Game.hpp"
 
 namespace {
 
 constexpr std::string_view USAGE =
-    "Usage: veltrix [--help]\n"
+    "Usage: veltrix [--help] [--resume] [--no-save] [--games]\n"
     "A dice battle for five players sharing one mouse.\n"
+    "  --resume   continue the newest unfinished game (a new game when there is none)\n"
+    "  --no-save  keep nothing of this run's games\n"
+    "  --games    print the record of past games and exit\n"
+    "Games are kept in $XDG_DATA_HOME/veltrix/veltrix.db (~/.local/share/veltrix by default).\n"
     "Settings come from the environment (or a .env file in the working directory):\n"
     "  MAX_ROUNDS     the most rounds a game lasts (default 12)\n"
     "  TOTAL_PLAYERS  the number of seats (default 5)\n"
     "  VELTRIX_DATA_DIR  the folder that holds assets/ (found beside the game by default)\n"
+    "  VELTRIX_SAVE   0 keeps nothing, as --no-save\n"
     "Keys: F11 or Alt+Enter toggles full screen, M mutes and unmutes.\n";
+
+// The record of past games, read without changing the file.
+int print_saved_games(const std::optional<std::filesystem::path>& dir) {
+  if (!dir || !std::filesystem::exists(*dir / "veltrix.db")) {
+    veltrix::print_games(std::cout, {});
+    return 0;
+  }
+  try {
+    const auto store = veltrix::GameStore::open(*dir / "veltrix.db", veltrix::GameStore::Mode::READ_ONLY);
+    veltrix::print_games(std::cout, store->games());
+    return 0;
+  } catch (const veltrix::StoreError& error) {
+    std::cerr << "veltrix: " << error.what() << '\n';
+    return 1;
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  veltrix::ui::GameOptions options;
+  bool save = true;
+  bool list_games = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << USAGE;
       return 0;
     }
-    std::cerr << "veltrix: unknown argument '" << arg << "'\n" << USAGE;
-    return 2;
+    if (arg == "--resume") {
+      options.resume = true;
+    } else if (arg == "--no-save") {
+      save = false;
+    } else if (arg == "--games") {
+      list_games = true;
+    } else {
+      std::cerr << "veltrix: unknown argument '" << arg << "'\n" << USAGE;
+      return 2;
+    }
   }
 
   veltrix::load_env_file();
@@ -38,10 +73,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const std::optional<std::filesystem::path> dir = veltrix::data_dir();
+  if (list_games) return print_saved_games(dir);
+  if (save && veltrix::saving_enabled_by_env()) {
+    if (dir) {
+      options.save_file = *dir / "veltrix.db";
+    } else {
+      std::cout << veltrix::saving_off_line("there is no home folder (HOME or XDG_DATA_HOME)") << std::endl;
+    }
+  }
+
   // The launcher and the task bar match the window to its desktop entry by this class.
   ::setenv("SDL_VIDEO_X11_WMCLASS", "veltrix", 0);
   try {
-    return veltrix::ui::run_game();
+    return veltrix::ui::run_game(std::move(options));
   } catch (const std::exception& error) {
     std::cerr << "veltrix: " << error.what() << '\n';
     return 1;

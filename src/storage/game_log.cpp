@@ -1,5 +1,7 @@
 #include "src/storage/game_log.hpp"
 
+#include "src/configs/constants.hpp"
+
 namespace veltrix {
 
 namespace {
@@ -56,6 +58,14 @@ MatchSetup seated_setup(const Match& match) {
 
 Replay replay(Match& match, const StoredGame& game) {
   Replay result;
+  // A full seating registry ends the process, so a game for more seats than
+  // this run allows is refused before it is seated.
+  const auto seats = static_cast<int>(game.setup.player_names.size());
+  if (TOTAL_PLAYERS < 1 || seats > TOTAL_PLAYERS) {
+    result.error = "game " + std::to_string(game.id) + " has " + std::to_string(seats) +
+                   " seats and TOTAL_PLAYERS is " + std::to_string(TOTAL_PLAYERS);
+    return result;
+  }
   result.outcomes.push_back(match.start(game.setup));
   for (std::size_t i = 0; i < game.commands.size(); ++i) {
     Outcome out = apply(match, game.commands[i]);

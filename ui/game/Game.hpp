@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -10,6 +11,7 @@
 
 #include "src/helpers/die_digits.hpp"
 #include "src/match/Match.hpp"
+#include "src/storage/game_recorder.hpp"
 #include "ui/components/Dice.hpp"
 #include "ui/components/LogFeed.hpp"
 #include "ui/components/PlayerVisual.hpp"
@@ -27,6 +29,10 @@ inline constexpr int FPS = 60;
 struct GameOptions {
   std::optional<std::uint32_t> dice_seed;   // the rules' die; the clock when absent
   std::optional<std::uint32_t> looks_seed;  // particles, pulses, the die's tumble
+  // The database the games are kept in; nothing is kept without one.
+  std::optional<std::filesystem::path> save_file;
+  // Continue the newest unfinished game at once instead of offering it.
+  bool resume = false;
 };
 
 // The graphical game: the window and its frame loop around one match. Input
@@ -77,6 +83,11 @@ class Game {
   SDL_Surface* screen() const { return screen_; }
   bool muted() const { return muted_; }
   int last_voiced_seat() const { return last_played_player_; }
+  // Saving (ui/game/saving.cpp): null when nothing is kept.
+  const GameRecorder* recorder() const { return recorder_.get(); }
+  // The unfinished game the welcome screen offers to resume.
+  std::optional<std::int64_t> resume_offer() const { return unfinished_; }
+  const std::vector<PushButton*>& saving_buttons() const { return saving_buttons_; }
 
  private:
   void new_game();
@@ -91,6 +102,13 @@ class Game {
   void draw_prompts() const;
   void draw_round_pill() const;
   void draw_status_cards() const;
+  // Saving (ui/game/saving.cpp).
+  void open_store(const GameOptions& options);
+  std::vector<Outcome> start_match();
+  void present_start(const std::vector<Outcome>& outcomes);
+  void keep(const Command& command, const Outcome& outcome);
+  void show_saving_buttons();
+  bool press_saving_button(int button_id);
 
   // Declared first, so it closes after everything that holds SDL resources.
   SdlPlatform platform_;
@@ -105,6 +123,10 @@ class Game {
 
   std::unique_ptr<DieDigits> digits_;
   Match match_;
+  std::unique_ptr<GameRecorder> recorder_;
+  std::optional<std::int64_t> unfinished_;  // offered until the first roll
+  bool resuming_ = false;
+  std::vector<PushButton*> saving_buttons_;
   std::mt19937 looks_;
 
   MusicPtr music_;
@@ -121,6 +143,6 @@ class Game {
 MatchSetup seats_from_profiles();
 
 // Constructs the one Game of the process and runs it; returns the exit status.
-int run_game();
+int run_game(GameOptions options = {});
 
 }  // namespace veltrix::ui

@@ -20,6 +20,7 @@ Game::Game(GameOptions options)
       digits_(die_digits(options)),
       match_(seats_from_profiles(), *digits_),
       looks_(options.looks_seed ? *options.looks_seed : std::random_device{}()) {
+  open_store(options);
   new_game();
 }
 
@@ -89,8 +90,8 @@ void Game::toggle_mute() {
   Mix_VolumeMusic(muted_ ? 0 : static_cast<int>(0.2 * MIX_MAX_VOLUME));
 }
 
-int run_game() {
-  Game game;
+int run_game(GameOptions options) {
+  Game game(std::move(options));
   return game.run();
 }
 

@@ -36,13 +36,18 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
     // same batch of events) is ignored.
     const auto pressed = std::find_if(buttons_.begin(), buttons_.end(),
                                       [&](const PushButton* b) { return b->id == event.user.code; });
-    if (pressed == buttons_.end()) return;
+    if (pressed == buttons_.end()) {
+      press_saving_button(event.user.code);
+      return;
+    }
     const std::optional<Option> option = option_from_action_id((*pressed)->action);
     if (!option) return;
     if (*option == Option::RESTART) {
       restart_game();
     } else {
-      present(match_.choose(*option));
+      const Outcome chosen = match_.choose(*option);
+      keep(Command{CommandKind::CHOOSE, static_cast<int>(*option)}, chosen);
+      present(chosen);
     }
     return;
   }
@@ -50,13 +55,16 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
   if (dice_ && inside(dice_->rect, mx, my)) {
     const Outcome rolled = match_.roll();
     if (rolled.accepted()) {
+      keep(roll_command(match_), rolled);
       present(rolled);
       return;
     }
   }
   for (int seat = 0; seat < seats(); ++seat) {
     if (inside(token(seat).rect, mx, my) && match_.may_pick(seat)) {
-      present(match_.pick_target(seat));
+      const Outcome picked = match_.pick_target(seat);
+      keep(Command{CommandKind::PICK, seat}, picked);
+      present(picked);
       break;
     }
   }
@@ -65,7 +73,11 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
 void Game::update(int mx, int my) {
   if (dice_) {
     const bool finished = dice_->update(inside(dice_->rect, mx, my));
-    if (finished) present(match_.finish_roll());
+    if (finished) {
+      const Outcome settled = match_.finish_roll();
+      keep(Command{CommandKind::FINISH}, settled);
+      present(settled);
+    }
   }
   for (auto& token : tokens_) token->update(inside(token->rect, mx, my));
 }
@@ -75,7 +87,11 @@ void Game::advance_effects() {
   if (log_feed_) log_feed_->advance();
 }
 
-void Game::roll_dice(std::optional<Face> face) { present(face ? match_.roll(*face) : match_.roll()); }
+void Game::roll_dice(std::optional<Face> face) {
+  const Outcome rolled = face ? match_.roll(*face) : match_.roll();
+  keep(roll_command(match_), rolled);
+  present(rolled);
+}
 
 void Game::present(const Outcome& outcome) {
   if (!outcome.accepted()) return;
@@ -96,6 +112,7 @@ void Game::show_options() {
   const std::vector<Option> offered = match_.offered_options();
   const bool shown = std::equal(offered.begin(), offered.end(), buttons_.begin(), buttons_.end(),
                                 [](Option o, const PushButton* b) { return b->action == action_id(o); });
+  show_saving_buttons();
   if (shown) return;
   clear_buttons();
   const int n = static_cast<int>(offered.size());

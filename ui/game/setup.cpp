@@ -49,7 +49,7 @@ void Game::new_game() {
   music_ = start_music();
   if (muted_ && audio_open()) Mix_VolumeMusic(0);
 
-  const Outcome started = match_.start(seats_from_profiles());
+  const std::vector<Outcome> started = start_match();
   tokens_.clear();
   for (int seat = 0; seat < match_.seats(); ++seat) {
     tokens_.push_back(std::make_unique<PlayerVisual>(match_.player(seat), seat, looks_));
@@ -60,7 +60,7 @@ void Game::new_game() {
   effects_.reset();
 
   layout(DEFAULT_W, DEFAULT_H);
-  present(started);
+  present_start(started);
 }
 
 void Game::restart_game() {

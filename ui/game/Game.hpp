@@ -106,7 +106,8 @@ class Game {
   void open_store(const GameOptions& options);
   std::vector<Outcome> start_match();
   void present_start(const std::vector<Outcome>& outcomes);
-  void keep(const Command& command, const Outcome& outcome);
+  // Records an accepted command; what it did, with the all-time wins when it ended the game.
+  Outcome keep(const Command& command, Outcome outcome);
   void show_saving_buttons();
   bool press_saving_button(int button_id);
 

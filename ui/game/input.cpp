@@ -45,9 +45,7 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
     if (*option == Option::RESTART) {
       restart_game();
     } else {
-      const Outcome chosen = match_.choose(*option);
-      keep(Command{CommandKind::CHOOSE, static_cast<int>(*option)}, chosen);
-      present(chosen);
+      present(keep(Command{CommandKind::CHOOSE, static_cast<int>(*option)}, match_.choose(*option)));
     }
     return;
   }
@@ -55,16 +53,13 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
   if (dice_ && inside(dice_->rect, mx, my)) {
     const Outcome rolled = match_.roll();
     if (rolled.accepted()) {
-      keep(roll_command(match_), rolled);
-      present(rolled);
+      present(keep(roll_command(match_), rolled));
       return;
     }
   }
   for (int seat = 0; seat < seats(); ++seat) {
     if (inside(token(seat).rect, mx, my) && match_.may_pick(seat)) {
-      const Outcome picked = match_.pick_target(seat);
-      keep(Command{CommandKind::PICK, seat}, picked);
-      present(picked);
+      present(keep(Command{CommandKind::PICK, seat}, match_.pick_target(seat)));
       break;
     }
   }
@@ -73,11 +68,7 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
 void Game::update(int mx, int my) {
   if (dice_) {
     const bool finished = dice_->update(inside(dice_->rect, mx, my));
-    if (finished) {
-      const Outcome settled = match_.finish_roll();
-      keep(Command{CommandKind::FINISH}, settled);
-      present(settled);
-    }
+    if (finished) present(keep(Command{CommandKind::FINISH}, match_.finish_roll()));
   }
   for (auto& token : tokens_) token->update(inside(token->rect, mx, my));
 }
@@ -89,8 +80,7 @@ void Game::advance_effects() {
 
 void Game::roll_dice(std::optional<Face> face) {
   const Outcome rolled = face ? match_.roll(*face) : match_.roll();
-  keep(roll_command(match_), rolled);
-  present(rolled);
+  present(keep(roll_command(match_), rolled));
 }
 
 void Game::present(const Outcome& outcome) {

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "src/storage/game_table.hpp"
 #include "ui/game/Game.hpp"
 
 namespace veltrix::ui {
@@ -80,14 +81,24 @@ void Game::present_start(const std::vector<Outcome>& outcomes) {
   play_voice(match_.turn());
 }
 
-void Game::keep(const Command& command, const Outcome& outcome) {
-  if (!outcome.accepted()) return;
+Outcome Game::keep(const Command& command, Outcome outcome) {
+  if (!outcome.accepted()) return outcome;
   recorder_->record(match_, command, outcome);
   if (command.kind == CommandKind::ROLL && unfinished_) {
     // The new game has begun: the recorder files the old one as abandoned.
     unfinished_.reset();
     show_saving_buttons();
   }
+  if (match_.is_over() && recorder_->saving()) {
+    try {
+      std::vector<std::string> names;
+      for (const PlayerRef& player : match_.players()) names.push_back(player->name);
+      outcome.feed.push_back({wins_line(names, recorder_->store()->wins_by_name()), Tone::GOLD});
+    } catch (const StoreError& error) {
+      recorder_->fail(error.what());
+    }
+  }
+  return outcome;
 }
 
 void Game::show_saving_buttons() {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "src/configs/constants.hpp"
 #include "support/game_fixture.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -116,6 +117,26 @@ TEST_F(SavingTest, ANewGameFilesTheOldOneAsAbandoned) {
     settle();
     reopen(false);
     EXPECT_EQ(game->resume_offer(), games.back().id);
+  }
+}
+
+TEST_F(SavingTest, TheGameOverFeedShowsEachPlayersAllTimeWins) {
+  game.reset();
+  testing::reset_rules_state();
+  MAX_ROUNDS = 1;
+  game = std::make_unique<ui::Game>(options);
+  for (int game_number = 1; game_number <= 2; ++game_number) {
+    for (int seat = 0; seat < 5; ++seat) roll(ActiveFace::RECOVER);
+    ASSERT_TRUE(game->match().is_over());
+    // Everyone ends equal, so the standings' order by name picks the winner.
+    const std::string winner = game->match().standings().front().player_name;
+    std::string expected = "All-time wins:";
+    for (int seat = 0; seat < 5; ++seat) {
+      const std::string& name = token(seat).name();
+      expected += (seat == 0 ? " " : ", ") + name + ' ' + (name == winner ? std::to_string(game_number) : "0");
+    }
+    EXPECT_EQ(newest_line(), expected);
+    press("restart");
   }
 }
 

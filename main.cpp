@@ -13,11 +13,13 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "Usage: veltrix [--help] [--resume] [--no-save] [--games]\n"
+    "Usage: veltrix [--help] [--resume] [--no-save] [--games] [--replay [GAME]]\n"
     "A dice battle for five players sharing one mouse.\n"
     "  --resume   continue the newest unfinished game (a new game when there is none)\n"
     "  --no-save  keep nothing of this run's games\n"
     "  --games    print the record of past games and exit\n"
+    "  --replay [GAME]  play a finished or abandoned game back (the newest by default;\n"
+    "             Space pauses, Right steps, F plays faster)\n"
     "Games are kept in $XDG_DATA_HOME/veltrix/veltrix.db (~/.local/share/veltrix by default).\n"
     "Settings come from the environment (or a .env file in the working directory):\n"
     "  MAX_ROUNDS     the most rounds a game lasts (default 12)\n"
@@ -60,6 +62,13 @@ int main(int argc, char** argv) {
       save = false;
     } else if (arg == "--games") {
       list_games = true;
+    } else if (arg == "--replay") {
+      options.replay = 0;
+      // The game's number from --games, when one follows.
+      const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
+      if (!next.empty() && next.size() <= 12 && next.find_first_not_of("0123456789") == std::string_view::npos) {
+        options.replay = std::stoll(argv[++i]);
+      }
     } else {
       std::cerr << "veltrix: unknown argument '" << arg << "'\n" << USAGE;
       return 2;
@@ -75,7 +84,9 @@ int main(int argc, char** argv) {
 
   const std::optional<std::filesystem::path> dir = veltrix::data_dir();
   if (list_games) return print_saved_games(dir);
-  if (save && veltrix::saving_enabled_by_env()) {
+  if (options.replay) {
+    if (dir) options.save_file = *dir / "veltrix.db";
+  } else if (save && veltrix::saving_enabled_by_env()) {
     if (dir) {
       options.save_file = *dir / "veltrix.db";
     } else {

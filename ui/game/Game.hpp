@@ -33,6 +33,8 @@ struct GameOptions {
   std::optional<std::filesystem::path> save_file;
   // Continue the newest unfinished game at once instead of offering it.
   bool resume = false;
+  // Play a kept game back instead (0: the newest that ended); nothing is saved.
+  std::optional<std::int64_t> replay;
 };
 
 // The graphical game: the window and its frame loop around one match. Input
@@ -88,6 +90,10 @@ class Game {
   // The unfinished game the welcome screen offers to resume.
   std::optional<std::int64_t> resume_offer() const { return unfinished_; }
   const std::vector<PushButton*>& saving_buttons() const { return saving_buttons_; }
+  // Playing a kept game back (ui/game/playback.cpp): Space pauses, Right steps,
+  // F plays faster.
+  bool playing_back() const { return playback_.has_value(); }
+  void playback_key(SDL_Keycode key);
 
  private:
   void new_game();
@@ -110,6 +116,8 @@ class Game {
   Outcome keep(const Command& command, Outcome outcome);
   void show_saving_buttons();
   bool press_saving_button(int button_id);
+  void load_playback(const GameOptions& options);
+  void advance_playback();
 
   // Declared first, so it closes after everything that holds SDL resources.
   SdlPlatform platform_;
@@ -128,6 +136,14 @@ class Game {
   std::optional<std::int64_t> unfinished_;  // offered until the first roll
   bool resuming_ = false;
   std::vector<PushButton*> saving_buttons_;
+  struct Playback {
+    StoredGame game;
+    std::size_t next = 0;  // the next command to give
+    int wait = 0;          // frames until then
+    int speed = 1;
+    bool paused = false;
+  };
+  std::optional<Playback> playback_;
   std::mt19937 looks_;
 
   MusicPtr music_;

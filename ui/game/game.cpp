@@ -54,6 +54,7 @@ bool Game::frame(std::optional<SDL_Point> pointer) {
       const SDL_Keycode key = event.key.keysym.sym;
       if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) toggle_fullscreen();
       if (key == SDLK_m) toggle_mute();
+      if (playback_) playback_key(key);
     }
     manager_->process_events(event);
   }

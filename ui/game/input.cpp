@@ -31,6 +31,8 @@ Colour colour_of(Tone tone) {
 }  // namespace
 
 void Game::handle_input(const SDL_Event& event, int mx, int my) {
+  // A game played back takes its commands from its log only.
+  if (playback_) return;
   if (event.type == UIManager::press_event_type()) {
     // A press of a button that is no longer shown (destroyed earlier in the
     // same batch of events) is ignored.
@@ -66,6 +68,7 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
 }
 
 void Game::update(int mx, int my) {
+  advance_playback();
   if (dice_) {
     const bool finished = dice_->update(inside(dice_->rect, mx, my));
     if (finished) present(keep(Command{CommandKind::FINISH}, match_.finish_roll()));

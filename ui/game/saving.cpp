@@ -19,7 +19,9 @@ constexpr const char* NEW_GAME_ACTION = "new_game";
 
 void Game::open_store(const GameOptions& options) {
   std::unique_ptr<GameStore> store;
-  if (options.save_file) {
+  if (options.replay) {
+    load_playback(options);
+  } else if (options.save_file) {
     try {
       std::error_code error;
       std::filesystem::create_directories(options.save_file->parent_path(), error);
@@ -45,6 +47,11 @@ void Game::open_store(const GameOptions& options) {
 std::vector<Outcome> Game::start_match() {
   // The toolkit that held them is gone.
   saving_buttons_.clear();
+  if (playback_) {
+    playback_->next = 0;
+    playback_->wait = 0;
+    return {match_.start(playback_->game.setup)};
+  }
   if (resuming_ && unfinished_ && recorder_->store()) {
     resuming_ = false;
     const std::int64_t id = *unfinished_;

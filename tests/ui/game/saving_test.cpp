@@ -140,6 +140,49 @@ TEST_F(SavingTest, TheGameOverFeedShowsEachPlayersAllTimeWins) {
   }
 }
 
+TEST_F(SavingTest, AnEndedGamePlaysBackAsItWasPlayed) {
+  game.reset();
+  testing::reset_rules_state();
+  MAX_ROUNDS = 2;
+  game = std::make_unique<ui::Game>(options);
+  game->set_fps_cap(0);
+  // Seeded dice, and the first target or option each time.
+  for (int step = 0; step < 5000 && !game->match().is_over(); ++step) {
+    if (game->match().state() == TurnState::IDLE) click_die();
+    for (int seat = 0; seat < game->seats(); ++seat) {
+      if (game->match().may_pick(seat)) click_token(seat);
+    }
+    if (!game->buttons().empty() && game->match().state() != TurnState::ROLLING) {
+      press(game->buttons().front()->action);
+    }
+    game->update(-1, -1);
+  }
+  ASSERT_TRUE(game->match().is_over());
+  const std::vector<RankRecord> standings = game->match().standings();
+  std::vector<std::string> lines = feed();
+  lines.erase(lines.begin());  // the all-time wins are not part of the game
+
+  options.replay = 0;
+  reopen(false);
+  ASSERT_TRUE(game->playing_back());
+  EXPECT_FALSE(game->recorder()->saving());
+  game->playback_key(SDLK_SPACE);
+  for (int i = 0; i < 200; ++i) game->update(-1, -1);
+  EXPECT_EQ(game->match().state(), TurnState::IDLE) << "paused";
+  game->playback_key(SDLK_RIGHT);
+  EXPECT_EQ(game->match().state(), TurnState::ROLLING) << "one step";
+  game->playback_key(SDLK_SPACE);
+  game->playback_key(SDLK_f);
+  click_die();  // the players' input is not taken
+  for (int i = 0; i < 20'000 && !game->match().is_over(); ++i) game->update(-1, -1);
+  ASSERT_TRUE(game->match().is_over());
+  EXPECT_EQ(game->match().standings(), standings);
+  // The feed keeps its newest lines; the wins line pushed one more out before.
+  const std::vector<std::string> shown = feed();
+  ASSERT_GE(shown.size(), lines.size());
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(lines.size())), lines);
+}
+
 TEST_F(SavingTest, WithoutADatabaseNothingIsKeptOrOffered) {
   play_some_turns();
   options.save_file.reset();

@@ -199,6 +199,9 @@ std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& file, Mo
                        "); it is left as it is");
     }
     if (mode == Mode::READ_WRITE) {
+      // SQLite opens a file it may not write read-only and says so only at
+      // the first change; a game should know before it is played.
+      if (sqlite3_db_readonly(db, "main") == 1) throw StoreError(file.string() + " is read-only; it is left as it is");
       exec(db, "PRAGMA journal_mode=WAL");
       exec(db, "PRAGMA synchronous=NORMAL");
       exec(db, "PRAGMA foreign_keys=ON");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,12 +221,38 @@ TEST_F(GameStoreTest, TwoStoresOnOneFileBothKeepTheirGames) {
   EXPECT_EQ(second->load(40).commands, (std::vector<Command>{{CommandKind::ROLL, 4}}));
 }
 
+// Marks a file immutable while it lives, for users who may write any file.
+class Immutable {
+ public:
+  explicit Immutable(const std::filesystem::path& file) : fd_(::open(file.c_str(), O_RDONLY)) { set(true); }
+  ~Immutable() {
+    if (on_) set(false);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  bool on() const { return on_; }
+
+ private:
+  void set(bool immutable) {
+    int flags = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    on_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0 && immutable;
+  }
+  int fd_;
+  bool on_ = false;
+};
+
 TEST_F(GameStoreTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
   { GameStore::open(db)->begin_game(five_players()); }
   ::chmod(db.c_str(), 0444);
-  if (::access(db.c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes read-only files";
+  std::optional<Immutable> immutable;
+  if (::access(db.c_str(), W_OK) == 0) immutable.emplace(db);
+  if (immutable && !immutable->on()) GTEST_SKIP() << "this user writes read-only files";
   const std::string before = bytes_of(db);
-  EXPECT_NE(open_error(db).find("readonly"), std::string::npos) << open_error(db);
+  const std::string error = open_error(db);
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
   EXPECT_EQ(bytes_of(db), before);
 }
 

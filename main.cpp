@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,26 +11,53 @@
 #include "src/configs/constants.hpp"
 #include "src/match/lineup.hpp"
 #include "src/platform/env_file.hpp"
+#include "src/storage/game_table.hpp"
 #include "ui/game/Game.hpp"
 
 namespace {
 
 constexpr std::string_view USAGE =
-    "Usage: veltrix [--players LIST] [--rounds N] [--help]\n"
+    "Usage: veltrix [--help] [--players LIST] [--rounds N] [--resume] [--no-save] [--games]\n"
+    "               [--replay [GAME]]\n"
     "A dice battle for five players sharing one mouse.\n"
     "  --players LIST  the seats, comma-separated: a name (at most 16 characters), or\n"
     "                  cpu, cpu:easy, cpu:fair or cpu:ruthless for a computer seat; 1 to 8\n"
     "  --rounds N      the most rounds the game lasts (1 to 99)\n"
+    "  --resume   continue the newest unfinished game (a new game when there is none)\n"
+    "  --no-save  keep nothing of this run's games\n"
+    "  --games    print the record of past games and exit\n"
+    "  --replay [GAME]  play a finished or abandoned game back (the newest by default;\n"
+    "             Space pauses, Right steps, F plays faster)\n"
+    "Games are kept in $XDG_DATA_HOME/veltrix/veltrix.db (~/.local/share/veltrix by default).\n"
     "Settings come from the environment (or a .env file in the working directory):\n"
     "  MAX_ROUNDS     the most rounds a game lasts (default 12)\n"
     "  TOTAL_PLAYERS  the number of seats (default 5)\n"
     "  VELTRIX_DATA_DIR  the folder that holds assets/ (found beside the game by default)\n"
+    "  VELTRIX_SAVE   0 keeps nothing, as --no-save\n"
     "Keys: F11 or Alt+Enter toggles full screen, M mutes and unmutes.\n";
+
+// The record of past games, read without changing the file.
+int print_saved_games(const std::optional<std::filesystem::path>& dir) {
+  if (!dir || !std::filesystem::exists(*dir / "veltrix.db")) {
+    veltrix::print_games(std::cout, {});
+    return 0;
+  }
+  try {
+    const auto store = veltrix::GameStore::open(*dir / "veltrix.db", veltrix::GameStore::Mode::READ_ONLY);
+    veltrix::print_games(std::cout, store->games());
+    return 0;
+  } catch (const veltrix::StoreError& error) {
+    std::cerr << "veltrix: " << error.what() << '\n';
+    return 1;
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   veltrix::ui::GameOptions options;
+  bool save = true;
+  bool list_games = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -56,8 +85,23 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    std::cerr << "veltrix: unknown argument '" << arg << "'\n" << USAGE;
-    return 2;
+    if (arg == "--resume") {
+      options.resume = true;
+    } else if (arg == "--no-save") {
+      save = false;
+    } else if (arg == "--games") {
+      list_games = true;
+    } else if (arg == "--replay") {
+      options.replay = 0;
+      // The game's number from --games, when one follows.
+      const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
+      if (!next.empty() && next.size() <= 12 && next.find_first_not_of("0123456789") == std::string_view::npos) {
+        options.replay = std::stoll(argv[++i]);
+      }
+    } else {
+      std::cerr << "veltrix: unknown argument '" << arg << "'\n" << USAGE;
+      return 2;
+    }
   }
 
   veltrix::load_env_file();
@@ -73,6 +117,18 @@ int main(int argc, char** argv) {
       options.lineup = veltrix::resized(*options.lineup, veltrix::TOTAL_PLAYERS);
     } else {
       veltrix::TOTAL_PLAYERS = static_cast<int>(options.lineup->seats.size());
+    }
+  }
+
+  const std::optional<std::filesystem::path> dir = veltrix::data_dir();
+  if (list_games) return print_saved_games(dir);
+  if (options.replay) {
+    if (dir) options.save_file = *dir / "veltrix.db";
+  } else if (save && veltrix::saving_enabled_by_env()) {
+    if (dir) {
+      options.save_file = *dir / "veltrix.db";
+    } else {
+      std::cout << veltrix::saving_off_line("there is no home folder (HOME or XDG_DATA_HOME)") << std::endl;
     }
   }
 

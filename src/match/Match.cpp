@@ -42,7 +42,16 @@ Outcome Match::start() {
   ranking_service_ = std::make_unique<IngameRankService>();
 
   Player::clear_arrangement();
-  for (const std::string& name : setup_.player_names) Player::create(name, digits_);
+  if (setup_.seated) {
+    // The shuffle installs a new list, so this handle keeps the joining order,
+    // which is the seat order here; the shuffle reads throwaway digits.
+    const std::shared_ptr<PlayerList> joined = Player::player_arrangement;
+    SeededDigits unused(0);
+    for (const std::string& name : setup_.player_names) Player::create(name, unused);
+    Player::player_arrangement = std::make_shared<PlayerList>(*joined);
+  } else {
+    for (const std::string& name : setup_.player_names) Player::create(name, digits_);
+  }
   IngameRankService::initiate_ranks();
   players_ = *Player::player_arrangement;
 

@@ -22,6 +22,9 @@ struct MatchSetup {
   // a seat without one shows its player's name.
   std::vector<std::string> seat_names;
   std::optional<int> max_rounds;  // the MAX_ROUNDS setting when absent
+  // player_names are already in seat order (a stored game seated again):
+  // no shuffle, and the die's readings are left for the rolls.
+  bool seated = false;
 };
 
 // One game of the rules, from the seating to the final standings: the turn

@@ -44,8 +44,9 @@ class GameTest : public RulesTest {
   void click_die() { click(game->die().rect.x + 55, game->die().rect.y + 55); }
 
   // The toolkit's report of a press on the shown button with this action.
-  void press(const std::string& action) {
-    for (const ui::PushButton* b : game->buttons()) {
+  void press(const std::string& action) { press_among(game->buttons(), action); }
+  void press_among(const std::vector<ui::PushButton*>& buttons, const std::string& action) {
+    for (const ui::PushButton* b : buttons) {
       if (b->action != action) continue;
       SDL_Event e{};
       e.type = ui::UIManager::press_event_type();

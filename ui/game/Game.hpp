@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -12,6 +13,7 @@
 #include "src/match/Match.hpp"
 #include "src/match/computer_player.hpp"
 #include "src/match/lineup.hpp"
+#include "src/storage/game_recorder.hpp"
 #include "ui/components/Dice.hpp"
 #include "ui/components/LogFeed.hpp"
 #include "ui/components/PlayerVisual.hpp"
@@ -33,13 +35,18 @@ struct GameOptions {
   // The seats of every new game; TOTAL_PLAYERS seats of the profiles when absent.
   std::optional<Lineup> lineup;
   std::optional<int> rounds;  // MAX_ROUNDS when absent and the lineup names none
+  // The database the games are kept in; nothing is kept without one.
+  std::optional<std::filesystem::path> save_file;
+  // Continue the newest unfinished game at once instead of offering it.
+  bool resume = false;
+  // Play a kept game back instead (0: the newest that ended); nothing is saved.
+  std::optional<std::int64_t> replay;
 };
 
 // What a computer seat shows before it acts, so people can follow its move.
 struct ComputerGaze {
   bool die = false;               // the pointer rests on the die
   std::optional<int> seat;        // the token it is about to pick
-};
 
 // The graphical game: the window and its frame loop around one match. Input
 // becomes match commands; what a command did becomes pictures and sound.
@@ -93,6 +100,15 @@ class Game {
   SDL_Surface* screen() const { return screen_; }
   bool muted() const { return muted_; }
   int last_voiced_seat() const { return last_played_player_; }
+  // Saving (ui/game/saving.cpp): null when nothing is kept.
+  const GameRecorder* recorder() const { return recorder_.get(); }
+  // The unfinished game the welcome screen offers to resume.
+  std::optional<std::int64_t> resume_offer() const { return unfinished_; }
+  const std::vector<PushButton*>& saving_buttons() const { return saving_buttons_; }
+  // Playing a kept game back (ui/game/playback.cpp): Space pauses, Right steps,
+  // F plays faster.
+  bool playing_back() const { return playback_.has_value(); }
+  void playback_key(SDL_Keycode key);
 
  private:
   void new_game();
@@ -111,6 +127,16 @@ class Game {
   void draw_prompts() const;
   void draw_round_pill() const;
   void draw_status_cards() const;
+  // Saving (ui/game/saving.cpp).
+  void open_store(const GameOptions& options);
+  std::vector<Outcome> start_match();
+  void present_start(const std::vector<Outcome>& outcomes);
+  // Records an accepted command; what it did, with the all-time wins when it ended the game.
+  Outcome keep(const Command& command, Outcome outcome);
+  void show_saving_buttons();
+  bool press_saving_button(int button_id);
+  void load_playback(const GameOptions& options);
+  void advance_playback();
 
   // Declared first, so it closes after everything that holds SDL resources.
   SdlPlatform platform_;
@@ -127,6 +153,18 @@ class Game {
   GameOptions options_;
   std::unique_ptr<DieDigits> digits_;
   Match match_;
+  std::unique_ptr<GameRecorder> recorder_;
+  std::optional<std::int64_t> unfinished_;  // offered until the first roll
+  bool resuming_ = false;
+  std::vector<PushButton*> saving_buttons_;
+  struct Playback {
+    StoredGame game;
+    std::size_t next = 0;  // the next command to give
+    int wait = 0;          // frames until then
+    int speed = 1;
+    bool paused = false;
+  };
+  std::optional<Playback> playback_;
   std::mt19937 looks_;
 
   MusicPtr music_;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "src/storage/game_log.hpp"
 #include "ui/game/Game.hpp"
 
 namespace veltrix::ui {
@@ -44,6 +45,22 @@ const ComputerPlayer* Game::computer(int seat) const {
 
 bool Game::computer_turn() const { return !match_.is_over() && computer(match_.turn()) != nullptr; }
 
+namespace {
+
+// The command a computer's accepted move was, as the game log keeps it (a
+// roll by the face it rolled).
+Command command_of(const Match& match, const Move& move) {
+  switch (move.kind) {
+    case Move::Kind::roll: return roll_command(match);
+    case Move::Kind::finish_roll: return Command{CommandKind::FINISH};
+    case Move::Kind::pick_target: return Command{CommandKind::PICK, move.seat};
+    case Move::Kind::choose: return Command{CommandKind::CHOOSE, static_cast<int>(move.option)};
+  }
+  return Command{CommandKind::FINISH};
+}
+
+}  // namespace
+
 ComputerGaze Game::pace_computer() {
   if (!computer_turn() || match_.state() == TurnState::ROLLING) {
     // The die settles by itself; nothing is planned across turns.
@@ -62,15 +79,18 @@ ComputerGaze Game::pace_computer() {
   if (planned_->kind == Move::Kind::pick_target) gaze.seat = planned_->seat;
   if (--think_frames_ > 0) return gaze;
 
-  const Move move = *planned_;
+  Move move = *planned_;
   planned_.reset();
   Outcome outcome = play(match_, move);
   if (!outcome.accepted()) {
     // Never stall the table: any legal move will do.
     ComputerPlayer any(Skill::easy);
-    if (const std::optional<Move> fallback = any.next(match_)) outcome = play(match_, *fallback);
+    if (const std::optional<Move> fallback = any.next(match_)) {
+      move = *fallback;
+      outcome = play(match_, move);
+    }
   }
-  present(outcome);
+  if (outcome.accepted()) present(keep(command_of(match_, move), outcome));
   return gaze;
 }
 

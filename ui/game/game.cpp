@@ -21,6 +21,7 @@ Game::Game(GameOptions options)
       digits_(die_digits(options)),
       match_(seats_from_profiles(), *digits_),
       looks_(options.looks_seed ? *options.looks_seed : std::random_device{}()) {
+  open_store(options);
   new_game();
 }
 
@@ -54,6 +55,7 @@ bool Game::frame(std::optional<SDL_Point> pointer) {
       const SDL_Keycode key = event.key.keysym.sym;
       if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) toggle_fullscreen();
       if (key == SDLK_m) toggle_mute();
+      if (playback_) playback_key(key);
     }
     manager_->process_events(event);
   }

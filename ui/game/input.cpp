@@ -31,18 +31,23 @@ Colour colour_of(Tone tone) {
 }  // namespace
 
 void Game::handle_input(const SDL_Event& event, int mx, int my) {
+  // A game played back takes its commands from its log only.
+  if (playback_) return;
   if (event.type == UIManager::press_event_type()) {
     // A press of a button that is no longer shown (destroyed earlier in the
     // same batch of events) is ignored.
     const auto pressed = std::find_if(buttons_.begin(), buttons_.end(),
                                       [&](const PushButton* b) { return b->id == event.user.code; });
-    if (pressed == buttons_.end()) return;
+    if (pressed == buttons_.end()) {
+      press_saving_button(event.user.code);
+      return;
+    }
     const std::optional<Option> option = option_from_action_id((*pressed)->action);
     if (!option) return;
     if (*option == Option::RESTART) {
       restart_game();
     } else if (!computer_turn()) {
-      present(match_.choose(*option));
+      present(keep(Command{CommandKind::CHOOSE, static_cast<int>(*option)}, match_.choose(*option)));
     }
     return;
   }
@@ -51,23 +56,24 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
   if (dice_ && inside(dice_->rect, mx, my)) {
     const Outcome rolled = match_.roll();
     if (rolled.accepted()) {
-      present(rolled);
+      present(keep(roll_command(match_), rolled));
       return;
     }
   }
   for (int seat = 0; seat < seats(); ++seat) {
     if (inside(token(seat).rect, mx, my) && match_.may_pick(seat)) {
-      present(match_.pick_target(seat));
+      present(keep(Command{CommandKind::PICK, seat}, match_.pick_target(seat)));
       break;
     }
   }
 }
 
 void Game::update(int mx, int my) {
+  advance_playback();
   const ComputerGaze gaze = pace_computer();
   if (dice_) {
     const bool finished = dice_->update(gaze.die || inside(dice_->rect, mx, my));
-    if (finished) present(match_.finish_roll());
+    if (finished) present(keep(Command{CommandKind::FINISH}, match_.finish_roll()));
   }
   for (auto& token : tokens_) token->update(gaze.seat == token->idx || inside(token->rect, mx, my));
 }
@@ -77,7 +83,10 @@ void Game::advance_effects() {
   if (log_feed_) log_feed_->advance();
 }
 
-void Game::roll_dice(std::optional<Face> face) { present(face ? match_.roll(*face) : match_.roll()); }
+void Game::roll_dice(std::optional<Face> face) {
+  const Outcome rolled = face ? match_.roll(*face) : match_.roll();
+  present(keep(roll_command(match_), rolled));
+}
 
 void Game::present(const Outcome& outcome) {
   if (!outcome.accepted()) return;
@@ -98,6 +107,7 @@ void Game::show_options() {
   const std::vector<Option> offered = match_.offered_options();
   const bool shown = std::equal(offered.begin(), offered.end(), buttons_.begin(), buttons_.end(),
                                 [](Option o, const PushButton* b) { return b->action == action_id(o); });
+  show_saving_buttons();
   if (shown) return;
   clear_buttons();
   const int n = static_cast<int>(offered.size());

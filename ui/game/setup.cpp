@@ -46,7 +46,7 @@ void Game::new_game() {
   music_ = start_music();
   if (muted_ && audio_open()) Mix_VolumeMusic(0);
 
-  const Outcome started = match_.start(setup_for_game());
+  const std::vector<Outcome> started = start_match();
   tokens_.clear();
   for (int seat = 0; seat < match_.seats(); ++seat) {
     std::optional<int> face;
@@ -65,7 +65,7 @@ void Game::new_game() {
   effects_.reset();
 
   layout(DEFAULT_W, DEFAULT_H);
-  present(started);
+  present_start(started);
 }
 
 MatchSetup Game::setup_for_game() const {

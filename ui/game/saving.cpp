@@ -1,0 +1,153 @@
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "src/storage/game_table.hpp"
+#include "ui/game/Game.hpp"
+
+namespace veltrix::ui {
+
+namespace {
+
+constexpr int SAVE_BUTTON_W = 150;
+constexpr int SAVE_BUTTON_H = 32;
+constexpr const char* RESUME_ACTION = "resume";
+constexpr const char* NEW_GAME_ACTION = "new_game";
+
+}  // namespace
+
+void Game::open_store(const GameOptions& options) {
+  std::unique_ptr<GameStore> store;
+  if (options.replay) {
+    load_playback(options);
+  } else if (options.save_file) {
+    try {
+      std::error_code error;
+      std::filesystem::create_directories(options.save_file->parent_path(), error);
+      if (error) throw StoreError("cannot make " + options.save_file->parent_path().string() + ": " + error.message());
+      store = GameStore::open(*options.save_file);
+      unfinished_ = store->latest_unfinished();
+    } catch (const StoreError& error) {
+      std::cout << saving_off_line(error.what()) << std::endl;
+      store.reset();
+      unfinished_.reset();
+    }
+  }
+  recorder_ = std::make_unique<GameRecorder>(std::move(store), std::cout);
+  if (options.resume) {
+    if (unfinished_) {
+      resuming_ = true;
+    } else {
+      std::cout << "No unfinished game to resume; a new game begins." << std::endl;
+    }
+  }
+}
+
+std::vector<Outcome> Game::start_match() {
+  // The toolkit that held them is gone.
+  saving_buttons_.clear();
+  if (playback_) {
+    playback_->next = 0;
+    playback_->wait = 0;
+    return {match_.start(playback_->game.setup)};
+  }
+  if (resuming_ && unfinished_ && recorder_->store()) {
+    resuming_ = false;
+    const std::int64_t id = *unfinished_;
+    unfinished_.reset();
+    try {
+      const StoredGame game = recorder_->store()->load(id);
+      Replay replayed = replay(match_, game);
+      if (!replayed.error) {
+        recorder_->resumed(game);
+        return std::move(replayed.outcomes);
+      }
+      std::cout << "Game " << id << " cannot be resumed: " << *replayed.error << std::endl;
+    } catch (const StoreError& error) {
+      std::cout << "Game " << id << " cannot be resumed: " << error.what() << std::endl;
+    }
+  }
+  resuming_ = false;
+  recorder_->started(unfinished_);
+  return {match_.start(setup_for_game())};
+}
+
+void Game::present_start(const std::vector<Outcome>& outcomes) {
+  present(outcomes.front());
+  if (outcomes.size() == 1) return;
+  // A resumed game: its feed is rebuilt from what its commands did, without
+  // the moments that belonged to them (banners, floating texts, the die).
+  for (std::size_t i = 1; i < outcomes.size(); ++i) {
+    Outcome lines;
+    lines.feed = outcomes[i].feed;
+    present(lines);
+  }
+  // The face rolled before the game closed settles again, as it was.
+  if (match_.state() == TurnState::ROLLING && match_.payload()) dice_->roll(die_number(match_.payload()->face_value));
+  play_voice(match_.turn());
+}
+
+Outcome Game::keep(const Command& command, Outcome outcome) {
+  if (!outcome.accepted()) return outcome;
+  recorder_->record(match_, command, outcome);
+  if (command.kind == CommandKind::ROLL && unfinished_) {
+    // The new game has begun: the recorder files the old one as abandoned.
+    unfinished_.reset();
+    show_saving_buttons();
+  }
+  if (match_.is_over() && recorder_->saving()) {
+    try {
+      std::vector<std::string> names;
+      for (const PlayerRef& player : match_.players()) names.push_back(player->name);
+      outcome.feed.push_back({wins_line(names, recorder_->store()->wins_by_name()), Tone::GOLD});
+    } catch (const StoreError& error) {
+      recorder_->fail(error.what());
+    }
+  }
+  return outcome;
+}
+
+void Game::show_saving_buttons() {
+  const bool offered = unfinished_ && recorder_->saving() && match_.state() == TurnState::IDLE;
+  if (offered == !saving_buttons_.empty()) return;
+  for (PushButton* button : saving_buttons_) manager_->destroy_button(button);
+  saving_buttons_.clear();
+  if (!offered) return;
+  // Between the status cards and the feed of the welcome sidebar.
+  const int y = 110 + seats() * 60;
+  const int x = layout_.sidebar.x + 15;
+  const std::pair<const char*, const char*> shown[] = {{"RESUME", RESUME_ACTION}, {"NEW GAME", NEW_GAME_ACTION}};
+  for (int i = 0; i < 2; ++i) {
+    PushButton* button =
+        manager_->create_button(SDL_Rect{x + i * (SAVE_BUTTON_W + 10), y, SAVE_BUTTON_W, SAVE_BUTTON_H}, shown[i].first);
+    button->action = shown[i].second;
+    saving_buttons_.push_back(button);
+  }
+}
+
+bool Game::press_saving_button(int button_id) {
+  const auto pressed = std::find_if(saving_buttons_.begin(), saving_buttons_.end(),
+                                    [&](const PushButton* b) { return b->id == button_id; });
+  if (pressed == saving_buttons_.end()) return false;
+  if ((*pressed)->action == RESUME_ACTION) {
+    resuming_ = true;
+    clear_buttons();
+    new_game();
+    return true;
+  }
+  // A new game: the old one is filed as abandoned now.
+  if (unfinished_ && recorder_->store()) {
+    try {
+      recorder_->store()->abandon(*unfinished_);
+    } catch (const StoreError& error) {
+      recorder_->fail(error.what());
+    }
+  }
+  unfinished_.reset();
+  recorder_->started();
+  show_saving_buttons();
+  return true;
+}
+
+}  // namespace veltrix::ui

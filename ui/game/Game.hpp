@@ -47,6 +47,7 @@ struct GameOptions {
 struct ComputerGaze {
   bool die = false;               // the pointer rests on the die
   std::optional<int> seat;        // the token it is about to pick
+};
 
 // The graphical game: the window and its frame loop around one match. Input
 // becomes match commands; what a command did becomes pictures and sound.

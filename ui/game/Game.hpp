@@ -14,6 +14,8 @@
 #include "ui/components/LogFeed.hpp"
 #include "ui/components/PlayerVisual.hpp"
 #include "ui/game/effects.hpp"
+#include "ui/game/focus.hpp"
+#include "ui/game/gamepad.hpp"
 #include "ui/game/layout.hpp"
 #include "ui/platform/buttons.hpp"
 #include "ui/platform/frame_clock.hpp"
@@ -27,6 +29,7 @@ inline constexpr int FPS = 60;
 struct GameOptions {
   std::optional<std::uint32_t> dice_seed;   // the rules' die; the clock when absent
   std::optional<std::uint32_t> looks_seed;  // particles, pulses, the die's tumble
+  std::optional<double> scale;  // every measure's factor; from the window's size when absent
 };
 
 // The graphical game: the window and its frame loop around one match. Input
@@ -45,6 +48,11 @@ class Game {
 
   // The frame's steps.
   void handle_input(const SDL_Event& event, int mx, int my);
+  // A key press: rolls, moves the focus ring, picks (ui/game/keyboard.cpp).
+  void handle_key(const SDL_KeyboardEvent& key);
+  // What a key or a pad asks for, as match commands (ui/game/focus.cpp).
+  void act(Intent intent);
+  void pick_seat(int seat);
   void update(int mx, int my);
   void advance_effects();
   void draw_frame() const;
@@ -58,9 +66,18 @@ class Game {
   // Lays the window out for a size; fit_window() for the size it has now.
   void layout(int w, int h);
   void fit_window();
+  // Draws every measure at `scale` (--scale, VELTRIX_SCALE); the window's own
+  // factor when absent.
+  void force_scale(std::optional<double> scale);
   void set_fps_cap(int fps) { fps_cap_ = fps; }  // 0: frames as fast as they come
 
   const Match& match() const { return match_; }
+  const FocusRing& focus() const { return focus_; }
+  std::vector<FocusItem> focus_items() const;
+  bool key_overlay_shown() const { return key_overlay_; }
+  const Gamepads& gamepads() const { return pads_; }
+  // Frames drawn and presented since the game began.
+  std::uint64_t frames_drawn() const { return frames_drawn_; }
   int seats() const { return static_cast<int>(tokens_.size()); }
   PlayerVisual& token(int seat) { return *tokens_.at(static_cast<std::size_t>(seat)); }
   const std::vector<std::unique_ptr<PlayerVisual>>& tokens() const { return tokens_; }
@@ -79,11 +96,14 @@ class Game {
   int last_voiced_seat() const { return last_played_player_; }
 
  private:
+  bool dispatch(const SDL_Event& event, SDL_Point pointer);
+  bool visible() const;
   void new_game();
   void place_widgets();
   void present(const Outcome& outcome);
   void show_options();
   void clear_buttons();
+  SDL_Rect button_rect(int i, int n) const;  // the i-th of n option buttons
   void play_voice(int seat);
   void draw_sidebar() const;
   void draw_connector() const;
@@ -91,6 +111,9 @@ class Game {
   void draw_prompts() const;
   void draw_round_pill() const;
   void draw_status_cards() const;
+  void follow_focus();
+  void draw_focus() const;
+  void draw_key_overlay() const;
 
   // Declared first, so it closes after everything that holds SDL resources.
   SdlPlatform platform_;
@@ -102,6 +125,10 @@ class Game {
   ArenaLayout layout_;
   bool muted_ = false;
   bool quit_ = false;
+  std::uint64_t frames_drawn_ = 0;
+  Gamepads pads_;
+  FocusRing focus_;
+  bool key_overlay_ = false;
 
   std::unique_ptr<DieDigits> digits_;
   Match match_;
@@ -112,6 +139,7 @@ class Game {
   std::unique_ptr<Dice> dice_;
   std::unique_ptr<LogFeed> log_feed_;
   Effects effects_{looks_};
+  std::optional<double> forced_scale_;
   int last_played_player_ = -1;
   int voice_channel_ = 0;
 };
@@ -121,6 +149,6 @@ class Game {
 MatchSetup seats_from_profiles();
 
 // Constructs the one Game of the process and runs it; returns the exit status.
-int run_game();
+int run_game(GameOptions options = {});
 
 }  // namespace veltrix::ui

@@ -71,19 +71,26 @@ void Game::restart_game() {
 }
 
 void Game::place_widgets() {
-  const Vec2 centre{static_cast<double>(layout_.cx), static_cast<double>(layout_.cy)};
-  for (auto& token : tokens_) token->calculate_position(centre, layout_.radius);
-  if (dice_) {
-    dice_->rect.x = layout_.cx - dice_->rect.w / 2;
-    dice_->rect.y = layout_.cy - dice_->rect.h / 2;
+  const ArenaLayout& l = layout_;
+  const Vec2 centre{static_cast<double>(l.cx), static_cast<double>(l.cy)};
+  for (auto& token : tokens_) {
+    token->set_scale(l.scale);
+    token->calculate_position(centre, l.radius);
   }
-  const SDL_Rect feed_rect{layout_.sidebar.x + 20, layout_.h - 350, FEED_W, FEED_H};
+  if (dice_) {
+    dice_->set_scale(l.scale);
+    dice_->rect.x = l.cx - dice_->rect.w / 2;
+    dice_->rect.y = l.cy - dice_->rect.h / 2;
+  }
+  manager_->set_scale(l.scale);
+  const SDL_Rect feed_rect{l.sidebar.x + l.px(20), l.h - l.px(350), l.px(FEED_W), l.px(FEED_H)};
   // A resize moves the feed and keeps its lines.
   if (log_feed_) {
     log_feed_->place(feed_rect);
   } else {
     log_feed_ = std::make_unique<LogFeed>(feed_rect.x, feed_rect.y, feed_rect.w, feed_rect.h);
   }
+  log_feed_->set_scale(l.scale);
 }
 
 void Game::play_voice(int seat) {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view USAGE =
     "Usage: veltrix [--help] [--players LIST] [--rounds N] [--resume] [--no-save] [--games]\n"
-    "               [--replay [GAME]]\n"
+    "               [--replay [GAME]] [--scale FACTOR]\n"
     "A dice battle for five players sharing one mouse.\n"
     "  --players LIST  the seats, comma-separated: a name (at most 16 characters), or\n"
     "                  cpu, cpu:easy, cpu:fair or cpu:ruthless for a computer seat; 1 to 8\n"
@@ -34,7 +34,11 @@ constexpr std::string_view USAGE =
     "  TOTAL_PLAYERS  the number of seats (default 5)\n"
     "  VELTRIX_DATA_DIR  the folder that holds assets/ (found beside the game by default)\n"
     "  VELTRIX_SAVE   0 keeps nothing, as --no-save\n"
-    "Keys: F11 or Alt+Enter toggles full screen, M mutes and unmutes.\n";
+    "  VELTRIX_SCALE  the size factor of everything drawn, 0.5 to 8 (as --scale; by default\n"
+    "                 1 up to 1280x800 and growing with the window above)\n"
+    "Keys: Space rolls, Tab/arrows move the focus ring, Enter picks, 1-8 pick a seat,\n"
+    "F1 shows the keys, F11 or Alt+Enter toggles full screen, M mutes and unmutes.\n"
+    "Game controllers: A rolls and picks, d-pad or stick moves, B steps back, Start shows the keys.\n";
 
 // The record of past games, read without changing the file.
 int print_saved_games(const std::optional<std::filesystem::path>& dir) {
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
   veltrix::ui::GameOptions options;
   bool save = true;
   bool list_games = false;
+  const char* scale = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -85,6 +90,14 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    if (arg == "--scale" && i + 1 < argc) {
+      scale = argv[++i];
+      if (!veltrix::ui::parse_scale(scale)) {
+        std::cerr << "veltrix: --scale needs a number from 0.5 to 8, not '" << scale << "'\n";
+        return 2;
+      }
+      continue;
+    }
     if (arg == "--resume") {
       options.resume = true;
     } else if (arg == "--no-save") {
@@ -106,6 +119,8 @@ int main(int argc, char** argv) {
 
   veltrix::load_env_file();
   veltrix::read_settings();
+  // --scale wins over VELTRIX_SCALE; a value that cannot be read is no factor.
+  options.scale = veltrix::ui::parse_scale(scale != nullptr ? scale : std::getenv("VELTRIX_SCALE"));
   if (veltrix::TOTAL_PLAYERS < 1) {
     std::cerr << "veltrix: TOTAL_PLAYERS must be at least 1 (it is " << veltrix::TOTAL_PLAYERS << ")\n";
     return 2;

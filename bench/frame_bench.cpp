@@ -1,6 +1,7 @@
 // Cost of one whole frame of a busy game (input, update, drawing, buttons,
-// present) against one SDL_FillRect of the whole window, at three window
-// sizes. After the usual table it prints, per size, the ratio of the median
+// present) against one SDL_FillRect of the whole window, at four window
+// sizes; above 1280x800 the frame is drawn scaled to the window, as the game
+// draws it. After the usual table it prints, per size, the ratio of the median
 // CPU times: frame / fill. Run with --benchmark_repetitions=N to get medians.
 
 #include <SDL.h>
@@ -49,7 +50,7 @@ void fill(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Args({1280, 800})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+  b->Args({1280, 800})->Args({1920, 1080})->Args({2560, 1600})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(frame)->Apply(sizes);

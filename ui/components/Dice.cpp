@@ -32,6 +32,11 @@ const std::array<std::vector<Pip>, 7> PIPS = {{
 
 }  // namespace
 
+void Dice::set_scale(double s) {
+  scale = s;
+  rect.w = rect.h = static_cast<int>(std::lround(110 * s));
+}
+
 void Dice::roll(int new_target) {
   rolling = true;
   timer = ROLL_FRAMES;
@@ -63,9 +68,10 @@ bool Dice::update(bool hover) {
 
 void Dice::draw(SDL_Surface* surf) const {
   const double t = static_cast<double>(frame_ticks());
-  const int cx = static_cast<int>(rect.x + rect.w / 2 + offset_x);
-  const int cy = static_cast<int>(rect.y + rect.h / 2 + offset_y);
-  const int sz = static_cast<int>(110 * hover_scale);
+  const auto px = [this](double v) { return static_cast<int>(std::lround(v * scale)); };
+  const int cx = static_cast<int>(rect.x + rect.w / 2 + offset_x * scale);
+  const int cy = static_cast<int>(rect.y + rect.h / 2 + offset_y * scale);
+  const int sz = static_cast<int>(110 * hover_scale * scale);
 
   if (rolling || hover_scale > 1.01) {
     const int pulse = 60 + static_cast<int>(std::sin(t * 0.01) * 30);
@@ -73,23 +79,24 @@ void Dice::draw(SDL_Surface* surf) const {
   }
 
   const SDL_Rect body{cx - sz / 2, cy - sz / 2, sz, sz};
-  draw_rounded_rect(surf, rolling ? Colour(230, 240, 255) : Colour(250, 250, 255), body, 28);
+  draw_rounded_rect(surf, rolling ? Colour(230, 240, 255) : Colour(250, 250, 255), body, px(28));
   const Colour border = hover_scale > 1.05 ? C_ACCENT : Colour(180, 180, 200);
-  raster::rounded_outline(surf, body, 28, 4, raster::Paint{border});
+  raster::rounded_outline(surf, body, px(28), px(4), raster::Paint{border});
 
-  const int pip_radius = static_cast<int>(10 * hover_scale);
-  const int spacing = static_cast<int>(28 * hover_scale);
+  const int pip_radius = static_cast<int>(10 * hover_scale * scale);
+  const int spacing = static_cast<int>(28 * hover_scale * scale);
   if (val >= 1 && val <= 6) {
     for (const Pip& pip : PIPS[static_cast<std::size_t>(val)]) {
-      const int px = cx + pip.dx * spacing;
-      const int py = cy + pip.dy * spacing;
-      raster::disc(surf, px + 1, py + 2, pip_radius, raster::Paint{Colour(200, 200, 220)});
-      raster::disc(surf, px, py, pip_radius, raster::Paint{Colour(40, 45, 60)});
+      const int x = cx + pip.dx * spacing;
+      const int y = cy + pip.dy * spacing;
+      raster::disc(surf, x + px(1), y + px(2), pip_radius, raster::Paint{Colour(200, 200, 220)});
+      raster::disc(surf, x, y, pip_radius, raster::Paint{Colour(40, 45, 60)});
     }
   }
 
   if (!rolling && hover_scale > 1.01) {
-    draw_text(surf, "ROLL ME!", TextFont{"Verdana", 12, true}, C_ACCENT, cx, body.y + body.h + 20, Anchor::Centre);
+    draw_text(surf, "ROLL ME!", scaled(TextFont{"Verdana", 12, true}, scale), C_ACCENT, cx, body.y + body.h + px(20),
+              Anchor::Centre);
   }
 }
 

@@ -19,6 +19,9 @@ class Dice {
   bool update(bool hover);
   // Draws the die; changes no field.
   void draw(SDL_Surface* surf) const;
+  // Sizes the die at `s` times its 1280 x 800 size; its offsets are in those
+  // pixels too.
+  void set_scale(double s);
 
   SDL_Rect rect{0, 0, 110, 110};
   int val = 6;
@@ -28,6 +31,7 @@ class Dice {
   double offset_x = 0.0;
   double offset_y = 0.0;
   double hover_scale = 1.0;
+  double scale = 1.0;
 
  private:
   std::mt19937& rng_;

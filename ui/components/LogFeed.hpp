@@ -15,7 +15,7 @@ namespace veltrix::ui {
 // and fading in when added.
 class LogFeed {
  public:
-  struct Entry {
+  struct Entry {  // offset is in 1280 x 800 pixels
     std::string text;
     SurfacePtr surf;  // the line's text, drawn once at insertion
     Colour col;
@@ -33,8 +33,12 @@ class LogFeed {
   void draw(SDL_Surface* screen) const;
   // Moves the panel, keeping its lines.
   void place(SDL_Rect new_rect) { rect = new_rect; }
+  // Draws at `s` times the 1280 x 800 measures; the lines are rasterised anew
+  // at the scaled font size.
+  void set_scale(double s);
 
   SDL_Rect rect;
+  double scale = 1.0;
   std::deque<Entry> messages;
 };
 

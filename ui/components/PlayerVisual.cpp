@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "ui/platform/resample.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
 #include "ui/theme/raster.hpp"
 #include "ui/theme/text.hpp"
@@ -47,6 +48,12 @@ PlayerVisual::PlayerVisual(PlayerRef seated, int seat, std::mt19937& looks, std:
   sound = load_clip(profile ? profile->audio : std::string());
 }
 
+void PlayerVisual::set_scale(double s) {
+  ui_scale = s;
+  base_size = static_cast<int>(std::lround(120 * s));
+  rect.w = rect.h = static_cast<int>(base_size * size_factor);
+}
+
 Vec2 PlayerVisual::seat_point(Vec2 center, double radius, int seat, int seats) {
   const double angle = (-90.0 + seat * (360.0 / std::max(1, seats))) * std::numbers::pi / 180.0;
   return Vec2{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
@@ -74,27 +81,39 @@ void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
   const int icx = static_cast<int>(cx);
   const int icy = static_cast<int>(cy);
   const bool is_alive = alive();
+  // s grows with the hover and the pulse; k is the window's factor.
   double s = scale;
   if (is_active && is_alive) s += std::sin(pulse_phase) * 0.03;
   s *= size_factor;
-  const int size = static_cast<int>(120 * s);
+  const double k = ui_scale;
+  const auto px = [k](double v) { return static_cast<int>(std::lround(v * k)); };
+  const int size = static_cast<int>(120 * s * k);
 
   if (is_alive) {
     if (is_active) {
-      const int glow = static_cast<int>(size * 0.6 + std::sin(2 * pulse_phase) * 5);
-      draw_smooth_circle(surf, C_ACCENT.with_alpha(60), cx, cy, glow + 10);
+      const int glow = static_cast<int>(size * 0.6 + std::sin(2 * pulse_phase) * 5 * k);
+      draw_smooth_circle(surf, C_ACCENT.with_alpha(60), cx, cy, glow + px(10));
       draw_smooth_circle(surf, C_ACCENT.with_alpha(100), cx, cy, glow);
     } else if (is_target) {
       draw_smooth_circle(surf, C_DANGER.with_alpha(80), cx, cy, static_cast<int>(size * 0.6));
     } else {
-      draw_smooth_circle(surf, Colour(0, 0, 0, 80), cx, cy + 8, static_cast<int>(size * 0.5));
+      draw_smooth_circle(surf, Colour(0, 0, 0, 80), cx, cy + px(8), static_cast<int>(size * 0.5));
     }
   }
 
   if (avatar_surf && size > 0) {
+    SDL_Surface* source = avatar_surf.get();
+    if (k != 1.0) {
+      if (!sized_ || sized_from_ != source || sized_->w != base_size) {
+        sized_ = resample(source, base_size, base_size);
+        sized_from_ = source;
+        scaled_.reset();
+      }
+      if (sized_) source = sized_.get();
+    }
     if (!scaled_ || scaled_size_ != size || scaled_fallen_ != !is_alive) {
-      const double zoom = static_cast<double>(size) / avatar_surf->w;
-      scaled_.reset(zoomSurface(avatar_surf.get(), zoom, zoom, SMOOTHING_ON));
+      const double zoom = static_cast<double>(size) / source->w;
+      scaled_.reset(zoomSurface(source, zoom, zoom, SMOOTHING_ON));
       if (scaled_ && !is_alive) darken(scaled_.get());
       if (scaled_) SDL_SetSurfaceBlendMode(scaled_.get(), SDL_BLENDMODE_BLEND);
       scaled_size_ = size;
@@ -106,24 +125,25 @@ void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
   }
 
   Colour ring_colour = C_LINE;
-  int ring_width = 3;
+  int ring_width = px(3);
   if (is_active) {
     ring_colour = C_ACCENT;
-    ring_width = 4;
+    ring_width = px(4);
   } else if (is_target) {
     ring_colour = C_DANGER;
-    ring_width = 4;
+    ring_width = px(4);
   } else if (!is_alive) {
     ring_colour = Colour(60, 60, 70);
   }
   raster::ring(surf, icx, icy, size / 2, ring_width, raster::Paint{ring_colour});
 
   if (!is_alive) {
-    draw_text(surf, "ELIMINATED", TextFont{"Verdana", static_cast<int>(16 * s), true}, C_DANGER, icx,
-              static_cast<int>(cy + 60 * s), Anchor::Centre);
+    draw_text(surf, "ELIMINATED", TextFont{"Verdana", static_cast<int>(16 * s * k), true}, C_DANGER, icx,
+              static_cast<int>(cy + 60 * s * k), Anchor::Centre);
     return;
   }
 
+  s *= k;  // from here on every measure grows with both
   const double bar_w = 80 * s;
   const double bar_h = 10 * s;
   const int bw = static_cast<int>(bar_w);
@@ -131,14 +151,14 @@ void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
   const int bar_cx = icx;
   const int bar_cy = static_cast<int>(cy + 70 * s);
   const SDL_Rect bar{bar_cx - bw / 2, bar_cy - bh / 2, bw, bh};
-  draw_rounded_rect(surf, Colour(40, 40, 50), bar, 5);
+  draw_rounded_rect(surf, Colour(40, 40, 50), bar, px(5));
   const double fraction = std::max(0.0, hp() / static_cast<double>(max_hp()));
   const int fill_w = static_cast<int>(bar_w * fraction);
   if (fill_w > 0) {
     const Colour fill = fraction > 0.5 ? C_SUCCESS : (fraction > 0.25 ? C_GOLD : C_DANGER);
-    draw_rounded_rect(surf, fill, SDL_Rect{bar.x, bar.y, fill_w, bh}, 5);
+    draw_rounded_rect(surf, fill, SDL_Rect{bar.x, bar.y, fill_w, bh}, px(5));
   }
-  if (s > 1.05) {
+  if (s / k > 1.05) {
     const std::string health = std::to_string(hp()) + "/" + std::to_string(max_hp());
     draw_text_shadowed(surf, health, TextFont{"Verdana", static_cast<int>(11 * s), true}, C_TEXT_MAIN,
                        bar.x + bar.w / 2, bar.y + bar.h / 2, Anchor::Centre);

@@ -26,6 +26,8 @@ class PlayerVisual {
   // Stands the token on its seat's point.
   void calculate_position(Vec2 center, double radius, int seats = 5);
   void stand_at(Vec2 point);
+  // Draws at `s` times the 1280 x 800 measures.
+  void set_scale(double s);
   void update(bool is_hovered);
   // Draws the token; only the cache of the scaled avatar changes.
   void draw(SDL_Surface* surf, bool is_active, bool is_target);
@@ -42,8 +44,9 @@ class PlayerVisual {
   Vec2 pos;
   int base_size = 120;
   SDL_Rect rect{0, 0, 120, 120};
-  double scale = 1.0;
+  double scale = 1.0;        // the hover growth
   double size_factor = 1.0;  // below 1 where many seats or a small window leave less room
+  double ui_scale = 1.0;     // the window's factor
   double pulse_phase = 0.0;
   SurfacePtr avatar_surf;
   ChunkPtr sound;  // null when the seat has no playable clip
@@ -54,6 +57,10 @@ class PlayerVisual {
   SurfacePtr scaled_;
   int scaled_size_ = 0;
   bool scaled_fallen_ = false;
+  // Above factor 1, the avatar resampled once to the token's size, which the
+  // hover growth then zooms from.
+  SurfacePtr sized_;
+  const SDL_Surface* sized_from_ = nullptr;
 };
 
 }  // namespace veltrix::ui

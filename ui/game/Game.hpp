@@ -18,6 +18,8 @@
 #include "ui/components/LogFeed.hpp"
 #include "ui/components/PlayerVisual.hpp"
 #include "ui/game/effects.hpp"
+#include "ui/game/focus.hpp"
+#include "ui/game/gamepad.hpp"
 #include "ui/game/layout.hpp"
 #include "ui/game/seat_layout.hpp"
 #include "ui/platform/buttons.hpp"
@@ -41,6 +43,7 @@ struct GameOptions {
   bool resume = false;
   // Play a kept game back instead (0: the newest that ended); nothing is saved.
   std::optional<std::int64_t> replay;
+  std::optional<double> scale;  // every measure's factor; from the window's size when absent
 };
 
 // What a computer seat shows before it acts, so people can follow its move.
@@ -65,6 +68,11 @@ class Game {
 
   // The frame's steps.
   void handle_input(const SDL_Event& event, int mx, int my);
+  // A key press: rolls, moves the focus ring, picks (ui/game/keyboard.cpp).
+  void handle_key(const SDL_KeyboardEvent& key);
+  // What a key or a pad asks for, as match commands (ui/game/focus.cpp).
+  void act(Intent intent);
+  void pick_seat(int seat);
   void update(int mx, int my);
   void advance_effects();
   void draw_frame() const;
@@ -78,9 +86,18 @@ class Game {
   // Lays the window out for a size; fit_window() for the size it has now.
   void layout(int w, int h);
   void fit_window();
+  // Draws every measure at `scale` (--scale, VELTRIX_SCALE); the window's own
+  // factor when absent.
+  void force_scale(std::optional<double> scale);
   void set_fps_cap(int fps) { fps_cap_ = fps; }  // 0: frames as fast as they come
 
   const Match& match() const { return match_; }
+  const FocusRing& focus() const { return focus_; }
+  std::vector<FocusItem> focus_items() const;
+  bool key_overlay_shown() const { return key_overlay_; }
+  const Gamepads& gamepads() const { return pads_; }
+  // Frames drawn and presented since the game began.
+  std::uint64_t frames_drawn() const { return frames_drawn_; }
   int seats() const { return static_cast<int>(tokens_.size()); }
   PlayerVisual& token(int seat) { return *tokens_.at(static_cast<std::size_t>(seat)); }
   const std::vector<std::unique_ptr<PlayerVisual>>& tokens() const { return tokens_; }
@@ -112,6 +129,8 @@ class Game {
   void playback_key(SDL_Keycode key);
 
  private:
+  bool dispatch(const SDL_Event& event, SDL_Point pointer);
+  bool visible() const;
   void new_game();
   MatchSetup setup_for_game() const;
   void seat_computers();
@@ -121,6 +140,7 @@ class Game {
   void present(const Outcome& outcome);
   void show_options();
   void clear_buttons();
+  SDL_Rect button_rect(int i, int n) const;  // the i-th of n option buttons
   void play_voice(int seat);
   void draw_sidebar() const;
   void draw_connector() const;
@@ -138,6 +158,9 @@ class Game {
   bool press_saving_button(int button_id);
   void load_playback(const GameOptions& options);
   void advance_playback();
+  void follow_focus();
+  void draw_focus() const;
+  void draw_key_overlay() const;
 
   // Declared first, so it closes after everything that holds SDL resources.
   SdlPlatform platform_;
@@ -150,6 +173,10 @@ class Game {
   SeatLayout seat_layout_;
   bool muted_ = false;
   bool quit_ = false;
+  std::uint64_t frames_drawn_ = 0;
+  Gamepads pads_;
+  FocusRing focus_;
+  bool key_overlay_ = false;
 
   GameOptions options_;
   std::unique_ptr<DieDigits> digits_;
@@ -173,6 +200,7 @@ class Game {
   std::unique_ptr<Dice> dice_;
   std::unique_ptr<LogFeed> log_feed_;
   Effects effects_{looks_};
+  std::optional<double> forced_scale_;
   int last_played_player_ = -1;
   int voice_channel_ = 0;
 

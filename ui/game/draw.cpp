@@ -32,12 +32,13 @@ void Game::draw_frame() const {
   draw_round_pill();
   draw_status_cards();
   if (log_feed_) log_feed_->draw(screen_);
-  effects_.draw_particles(screen_);
+  effects_.draw_particles(screen_, layout_);
 }
 
 void Game::draw_sidebar() const {
-  draw_glass_rect(screen_, layout_.sidebar, 0);
-  raster::line(screen_, layout_.sidebar.x, 90, layout_.w, 90, 1, raster::Paint{C_LINE});
+  draw_glass_rect(screen_, layout_.sidebar, 0, layout_.px(1));
+  raster::line(screen_, layout_.sidebar.x, layout_.px(90), layout_.w, layout_.px(90), layout_.px(1),
+               raster::Paint{C_LINE});
 }
 
 void Game::draw_connector() const {
@@ -47,9 +48,10 @@ void Game::draw_connector() const {
   const int ty = static_cast<int>(active.pos.y);
   if (active.alive()) {
     const int alpha = 100 + static_cast<int>(std::sin(ticks() * 0.005) * 50);
-    raster::line(screen_, layout_.cx, layout_.cy, tx, ty, 3, raster::Paint{C_ACCENT, alpha, raster::Mode::Blend});
+    raster::line(screen_, layout_.cx, layout_.cy, tx, ty, layout_.px(3),
+                 raster::Paint{C_ACCENT, alpha, raster::Mode::Blend});
   } else {
-    raster::line(screen_, layout_.cx, layout_.cy, tx, ty, 2, raster::Paint{Colour(30, 30, 35)});
+    raster::line(screen_, layout_.cx, layout_.cy, tx, ty, layout_.px(2), raster::Paint{Colour(30, 30, 35)});
   }
 }
 
@@ -58,44 +60,49 @@ void Game::draw_tokens() const {
 }
 
 void Game::draw_prompts() const {
-  draw_text(screen_, match_.prompt(), FONT_BIG, C_TEXT_MAIN, layout_.sidebar.x + 20, 20);
-  draw_text(screen_, match_.sub_prompt(), FONT_SMALL, C_ACCENT, layout_.sidebar.x + 20, 56);
+  const ArenaLayout& l = layout_;
+  draw_text(screen_, match_.prompt(), scaled(FONT_BIG, l.scale), C_TEXT_MAIN, l.sidebar.x + l.px(20), l.px(20));
+  draw_text(screen_, match_.sub_prompt(), scaled(FONT_SMALL, l.scale), C_ACCENT, l.sidebar.x + l.px(20), l.px(56));
 }
 
 void Game::draw_round_pill() const {
-  const SDL_Rect pill{layout_.w - 100, 25, 80, 28};
-  draw_rounded_rect(screen_, Colour(30, 32, 40), pill, 8);
-  draw_text(screen_, "RND " + std::to_string(match_.round()), FONT_PARTICLE, C_GOLD, pill.x + pill.w / 2,
-            pill.y + pill.h / 2, Anchor::Centre);
+  const ArenaLayout& l = layout_;
+  const SDL_Rect pill{l.w - l.px(100), l.px(25), l.px(80), l.px(28)};
+  draw_rounded_rect(screen_, Colour(30, 32, 40), pill, l.px(8));
+  draw_text(screen_, "RND " + std::to_string(match_.round()), scaled(FONT_PARTICLE, l.scale), C_GOLD,
+            pill.x + pill.w / 2, pill.y + pill.h / 2, Anchor::Centre);
 }
 
 void Game::draw_status_cards() const {
+  const ArenaLayout& l = layout_;
   const bool compact = seat_layout_.compact_cards;
   for (std::size_t i = 0; i < tokens_.size() && i < seat_layout_.cards.size(); ++i) {
     const PlayerVisual& token = *tokens_[i];
     const SDL_Rect card = seat_layout_.cards[i];
     if (token.idx == match_.turn()) {
-      draw_rounded_rect(screen_, C_ACCENT, SDL_Rect{card.x - 2, card.y - 2, card.w + 4, card.h + 4}, 8);
+      draw_rounded_rect(screen_, C_ACCENT,
+                        SDL_Rect{card.x - l.px(2), card.y - l.px(2), card.w + l.px(4), card.h + l.px(4)}, l.px(8));
     }
     const bool alive = token.alive();
-    draw_rounded_rect(screen_, alive ? Colour(40, 42, 55, 180) : Colour(20, 20, 25, 100), card, 8);
+    draw_rounded_rect(screen_, alive ? Colour(40, 42, 55, 180) : Colour(20, 20, 25, 100), card, l.px(8));
     // A low card puts the name and the bar closer together and the badge smaller.
-    const int name_y = compact ? card.y + std::max(0, (card.h - 24) / 2) : card.y + 8;
-    const int bar_y = compact ? card.y + card.h - 8 : card.y + 30;
-    draw_text(screen_, token.display_name, FONT_CARD_NAME, alive ? C_TEXT_MAIN : C_TEXT_DIM, card.x + 12, name_y);
-    draw_rounded_rect(screen_, Colour(20, 20, 30), SDL_Rect{card.x + 12, bar_y, 180, compact ? 5 : 8}, 4);
+    const int name_y = compact ? card.y + std::max(0, (card.h - l.px(24)) / 2) : card.y + l.px(8);
+    const int bar_y = compact ? card.y + card.h - l.px(8) : card.y + l.px(30);
+    draw_text(screen_, token.display_name, scaled(FONT_CARD_NAME, l.scale), alive ? C_TEXT_MAIN : C_TEXT_DIM,
+              card.x + l.px(12), name_y);
+    const SDL_Rect bar{card.x + l.px(12), bar_y, l.px(180), l.px(compact ? 5 : 8)};
+    draw_rounded_rect(screen_, Colour(20, 20, 30), bar, l.px(4));
     if (alive) {
       const double fraction = std::max(0.0, static_cast<double>(token.hp()) / token.max_hp());
-      const int width = static_cast<int>(180 * fraction);
-      draw_rounded_rect(screen_, fraction > 0.4 ? C_SUCCESS : C_DANGER,
-                        SDL_Rect{card.x + 12, bar_y, width, compact ? 5 : 8}, 4);
+      const int width = static_cast<int>(bar.w * fraction);
+      draw_rounded_rect(screen_, fraction > 0.4 ? C_SUCCESS : C_DANGER, SDL_Rect{bar.x, bar.y, width, bar.h}, l.px(4));
     }
-    const int radius = compact ? std::max(4, card.h / 2 - 2) : 16;
-    const int bx = card.x + 275;
+    const int radius = compact ? std::max(4, card.h / 2 - 2) : l.px(16);
+    const int bx = card.x + l.px(275);
     const int by = card.y + card.h / 2;
     raster::disc(screen_, bx, by, radius, raster::Paint{Colour(50, 45, 20)});
-    raster::ring(screen_, bx, by, radius, 2, raster::Paint{C_GOLD});
-    const TextFont badge_font = compact ? TextFont{"Arial", std::max(8, radius), true} : FONT_PARTICLE;
+    raster::ring(screen_, bx, by, radius, l.px(2), raster::Paint{C_GOLD});
+    const TextFont badge_font = compact ? TextFont{"Arial", std::max(8, radius), true} : scaled(FONT_PARTICLE, l.scale);
     draw_text(screen_, std::to_string(token.vp()), badge_font, C_GOLD, bx, by, Anchor::Centre);
   }
 }

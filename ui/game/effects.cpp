@@ -22,23 +22,28 @@ const TextFont FONT_PARTICLE{"Arial", 20, true};
 const TextFont FONT_BANNER{"Verdana", 48, true};
 
 // The rows of a surface h rows tall that the backdrop's dots (grid rows at
-// the given y) and background particles reach: a disc of radius 1 at row y
-// covers the rows y - 1 and y, a smooth circle of radius 2 the rows y - 3 to
-// y + 3, a single pixel its own row.
+// the given y) and background particles reach. At scale 1: a disc of radius
+// 1 at row y covers the rows y - 1 and y, a smooth circle of radius 2 the
+// rows y - 3 to y + 3, a single pixel its own row; scaled, each reaches a
+// row further either way, to be safe.
 template <class DotY>
 std::vector<bool> rows_with_dots_or_particles(int h, int grid_rows, DotY dot_y,
-                                              const std::vector<BackgroundParticle>& particles) {
+                                              const std::vector<BackgroundParticle>& particles,
+                                              const ArenaLayout& layout) {
   std::vector<bool> busy(static_cast<std::size_t>(std::max(h, 0)), false);
   const auto mark = [&busy, h](int y0, int y1) {
     for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y) busy[static_cast<std::size_t>(y)] = true;
   };
-  for (int row = 0; row < grid_rows; ++row) mark(dot_y(row) - 1, dot_y(row));
+  const int dot_r = layout.px(1);
+  const int extra = layout.scale == 1.0 ? 0 : 1;
+  for (int row = 0; row < grid_rows; ++row) mark(dot_y(row) - dot_r - extra, dot_y(row) + dot_r - 1 + extra);
   for (const BackgroundParticle& p : particles) {
-    const int y = static_cast<int>(p.y);
+    const int y = static_cast<int>(p.y * layout.scale);
     if (p.size == 4) {
-      mark(y - 3, y + 3);
+      const int r = layout.px(2);
+      mark(y - r - 1 - extra, y + r + 1 + extra);
     } else {
-      mark(y, y);
+      mark(y, y + layout.px(1) - 1);
     }
   }
   return busy;
@@ -86,11 +91,13 @@ void Effects::show_banner(const std::string& text, Colour col) { move_display = 
 
 void Effects::advance(const ArenaLayout& layout) {
   bg_scroll = std::fmod(bg_scroll + 0.3, GRID);
-  std::uniform_int_distribution<int> wrap_x(0, std::max(0, layout.w - SIDEBAR_W));
+  // The background particles live in 1280 x 800 pixels: the window's size in those.
+  const double s = layout.scale;
+  std::uniform_int_distribution<int> wrap_x(0, std::max(0, static_cast<int>((layout.w - layout.px(SIDEBAR_W)) / s)));
   for (BackgroundParticle& p : bg_particles) {
     p.y -= p.size * 0.3;
     if (p.y < -10) {
-      p.y = layout.h + 10;
+      p.y = layout.h / s + 10;
       p.x = wrap_x(looks_);
     }
   }
@@ -101,8 +108,8 @@ void Effects::advance(const ArenaLayout& layout) {
   }
 
   for (FloatingParticle& p : particles) {
-    p.pos.x += p.vel.x;
-    p.pos.y += p.vel.y;
+    p.pos.x += p.vel.x * s;
+    p.pos.y += p.vel.y * s;
     p.life -= 1;
     if (p.life > 0) p.vel.y += 0.05;
   }
@@ -119,11 +126,13 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) cons
   const double t = static_cast<double>(frame_ticks());
   const SDL_Rect& arena = layout.arena;
 
-  const int rows = layout.h / GRID + 2;
-  const int cols = (layout.w - 320) / GRID + 2;
-  const auto dot_y = [this](int row) { return static_cast<int>(row * GRID + bg_scroll - GRID); };
+  const double s = layout.scale;
+  const double grid = GRID * s;
+  const int rows = static_cast<int>(layout.h / grid) + 2;
+  const int cols = static_cast<int>((layout.w - layout.px(320)) / grid) + 2;
+  const auto dot_y = [this, s](int row) { return static_cast<int>((row * GRID + bg_scroll - GRID) * s); };
   const int surface_h = screen->h;
-  const std::vector<bool> busy = rows_with_dots_or_particles(surface_h, rows, dot_y, bg_particles);
+  const std::vector<bool> busy = rows_with_dots_or_particles(surface_h, rows, dot_y, bg_particles, layout);
   const auto in_arena = [&arena](int y) { return y >= arena.y && y < arena.y + arena.h; };
   const int arena_x1 = arena.x + arena.w - 1;
 
@@ -137,16 +146,19 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) cons
 
   const raster::Paint dot{Colour(50, 50, 70)};
   for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < cols; ++x) raster::disc(screen, x * GRID, dot_y(y), 1, dot);
+    for (int x = 0; x < cols; ++x) raster::disc(screen, static_cast<int>(x * grid), dot_y(y), layout.px(1), dot);
   }
   for (const BackgroundParticle& p : bg_particles) {
     const int alpha = 100 + static_cast<int>(std::sin(t * 0.005 + p.x) * 100);
-    const int px = p.x;
-    const int py = static_cast<int>(p.y);
+    const int px = static_cast<int>(p.x * s);
+    const int py = static_cast<int>(p.y * s);
     if (p.size == 4) {
-      draw_smooth_circle(screen, Colour(200, 200, 255, alpha), px, py, 2);
-    } else {
+      draw_smooth_circle(screen, Colour(200, 200, 255, alpha), px, py, 2 * s);
+    } else if (s == 1.0) {
       raster::pixel(screen, px, py, raster::Paint{Colour(200, 200, 200)});
+    } else {
+      const int side = layout.px(1);
+      for (int row = 0; row < side; ++row) raster::span(screen, py + row, px, px + side - 1, raster::Paint{Colour(200, 200, 200)});
     }
   }
 
@@ -160,18 +172,21 @@ void Effects::draw_banner(SDL_Surface* screen, const ArenaLayout& layout) const 
   if (!move_display) return;
   const int alpha = static_cast<int>(move_display->timer / static_cast<double>(BANNER_FRAMES) * 255);
   const std::string text = upper(move_display->text);
-  draw_text(screen, text, FONT_BANNER, Colour(0, 0, 0), layout.cx + 2, layout.cy - 128, Anchor::Centre,
+  const TextFont font = scaled(FONT_BANNER, layout.scale);
+  draw_text(screen, text, font, Colour(0, 0, 0), layout.cx + layout.px(2), layout.cy - layout.px(128), Anchor::Centre,
             std::max(0, alpha - 50));
-  draw_text(screen, text, FONT_BANNER, move_display->color, layout.cx, layout.cy - 130, Anchor::Centre, alpha);
+  draw_text(screen, text, font, move_display->color, layout.cx, layout.cy - layout.px(130), Anchor::Centre, alpha);
 }
 
-void Effects::draw_particles(SDL_Surface* screen) const {
+void Effects::draw_particles(SDL_Surface* screen, const ArenaLayout& layout) const {
+  const TextFont font = scaled(FONT_PARTICLE, layout.scale);
+  const int shadow = layout.px(1);
   for (const FloatingParticle& p : particles) {
     const int x = static_cast<int>(p.pos.x);
     const int y = static_cast<int>(p.pos.y);
-    draw_text(screen, p.text, FONT_PARTICLE, Colour(0, 0, 0), x + 1, y + 1, Anchor::TopLeft,
+    draw_text(screen, p.text, font, Colour(0, 0, 0), x + shadow, y + shadow, Anchor::TopLeft,
               static_cast<int>(p.life / 60.0 * 100));
-    draw_text(screen, p.text, FONT_PARTICLE, p.col, x, y, Anchor::TopLeft, static_cast<int>(p.life / 60.0 * 255));
+    draw_text(screen, p.text, font, p.col, x, y, Anchor::TopLeft, static_cast<int>(p.life / 60.0 * 255));
   }
 }
 

@@ -27,6 +27,7 @@ struct FloatingParticle {
   int life;  // frames left
 };
 
+// In the 1280 x 800 picture's pixels; drawn at the layout's scale.
 struct BackgroundParticle {
   int x;
   double y;
@@ -49,7 +50,7 @@ class Effects {
 
   void draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) const;
   void draw_banner(SDL_Surface* screen, const ArenaLayout& layout) const;
-  void draw_particles(SDL_Surface* screen) const;
+  void draw_particles(SDL_Surface* screen, const ArenaLayout& layout) const;
 
   std::vector<FloatingParticle> particles;
   std::optional<MoveBanner> move_display;

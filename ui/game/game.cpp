@@ -20,7 +20,8 @@ Game::Game(GameOptions options)
       options_(options),
       digits_(die_digits(options)),
       match_(seats_from_profiles(), *digits_),
-      looks_(options.looks_seed ? *options.looks_seed : std::random_device{}()) {
+      looks_(options.looks_seed ? *options.looks_seed : std::random_device{}()),
+      forced_scale_(options.scale) {
   open_store(options);
   new_game();
 }
@@ -32,7 +33,8 @@ int Game::run() {
 }
 
 bool Game::frame(std::optional<SDL_Point> pointer) {
-  const double dt = clock_.tick(fps_cap_) / 1000.0;
+  const bool shown = visible();
+  const double dt = shown ? clock_.tick(fps_cap_) / 1000.0 : 0.0;
   SDL_Point p{};
   if (pointer) {
     p = *pointer;
@@ -41,23 +43,18 @@ bool Game::frame(std::optional<SDL_Point> pointer) {
   }
 
   SDL_Event event;
+  if (!shown) {
+    // Nobody can see the window: draw nothing and sleep until an event comes.
+    if (SDL_WaitEvent(&event) != 0 && !dispatch(event, p)) return false;
+    while (SDL_PollEvent(&event)) {
+      if (!dispatch(event, p)) return false;
+    }
+    clock_ = FrameClock();  // the time asleep is no frame to catch up on
+    return true;
+  }
+
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) {
-      quit_ = true;
-      return false;
-    }
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      screen_ = platform_.surface();
-      layout(event.window.data1, event.window.data2);
-    } else if (event.type == UIManager::press_event_type() || event.type == SDL_MOUSEBUTTONDOWN) {
-      handle_input(event, p.x, p.y);
-    } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-      const SDL_Keycode key = event.key.keysym.sym;
-      if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) toggle_fullscreen();
-      if (key == SDLK_m) toggle_mute();
-      if (playback_) playback_key(key);
-    }
-    manager_->process_events(event);
+    if (!dispatch(event, p)) return false;
   }
 
   update(p.x, p.y);
@@ -67,7 +64,45 @@ bool Game::frame(std::optional<SDL_Point> pointer) {
   if (screen_ == nullptr) return true;
   draw_frame();
   manager_->draw_ui(screen_);
+  follow_focus();
+  draw_focus();
+  draw_key_overlay();
   SDL_UpdateWindowSurface(platform_.window());
+  ++frames_drawn_;
+  return true;
+}
+
+bool Game::visible() const {
+  return (SDL_GetWindowFlags(platform_.window()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool Game::dispatch(const SDL_Event& event, SDL_Point p) {
+  if (event.type == SDL_QUIT) {
+    quit_ = true;
+    return false;
+  }
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    screen_ = platform_.surface();
+    layout(event.window.data1, event.window.data2);
+  } else if (event.type == UIManager::press_event_type() || event.type == SDL_MOUSEBUTTONDOWN) {
+    if (event.type == SDL_MOUSEBUTTONDOWN) focus_.hide();
+    handle_input(event, p.x, p.y);
+  } else if (event.type == SDL_KEYDOWN) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    if (event.key.repeat == 0) {
+      if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) toggle_fullscreen();
+      if (key == SDLK_m) toggle_mute();
+    }
+    // A game played back takes only its own keys: pause, step, faster.
+    if (playback_) {
+      if (event.key.repeat == 0) playback_key(key);
+    } else {
+      handle_key(event.key);
+    }
+  } else if (const std::optional<Intent> intent = pads_.handle(event)) {
+    if (!playback_) act(*intent);
+  }
+  manager_->process_events(event);
   return true;
 }
 
@@ -79,10 +114,20 @@ void Game::fit_window() {
   layout(w, h);
 }
 
+void Game::force_scale(std::optional<double> scale) {
+  forced_scale_ = scale;
+  fit_window();
+}
+
 void Game::layout(int w, int h) {
   manager_->set_window_resolution(w, h);
-  layout_ = ArenaLayout::for_window(w, h);
+  const double old_scale = layout_.scale;
+  layout_ = ArenaLayout::for_window(w, h, forced_scale_);
   place_widgets();
+  // Shown buttons stay where they are on a resize, unless their size changes.
+  if (layout_.scale == old_scale) return;
+  const int n = static_cast<int>(buttons_.size());
+  for (int i = 0; i < n; ++i) buttons_[static_cast<std::size_t>(i)]->rect = button_rect(i, n);
 }
 
 void Game::toggle_mute() {

@@ -111,16 +111,20 @@ void Game::show_options() {
   if (shown) return;
   clear_buttons();
   const int n = static_cast<int>(offered.size());
-  const int row_w = n * BUTTON_W + (n - 1) * BUTTON_GAP;
-  const int start_x = layout_.cx - row_w / 2;
-  const int y = layout_.cy + 100;
   for (int i = 0; i < n; ++i) {
     const Option option = offered[static_cast<std::size_t>(i)];
-    PushButton* button =
-        manager_->create_button(SDL_Rect{start_x + i * (BUTTON_W + BUTTON_GAP), y, BUTTON_W, BUTTON_H}, label(option));
+    PushButton* button = manager_->create_button(button_rect(i, n), label(option));
     button->action = std::string(action_id(option));
     buttons_.push_back(button);
   }
+}
+
+SDL_Rect Game::button_rect(int i, int n) const {
+  const int bw = layout_.px(BUTTON_W);
+  const int gap = layout_.px(BUTTON_GAP);
+  const int row_w = n * bw + (n - 1) * gap;
+  const int start_x = layout_.cx - row_w / 2;
+  return SDL_Rect{start_x + i * (bw + gap), layout_.cy + layout_.px(100), bw, layout_.px(BUTTON_H)};
 }
 
 void Game::clear_buttons() {

@@ -17,26 +17,29 @@ constexpr double ABOVE = 87;
 constexpr double BELOW = 76;
 
 // The largest scale at which two tokens' boxes stay apart.
-double fit_apart(Vec2 a, Vec2 b) {
-  return std::max(std::abs(a.x - b.x) / (2 * HALF_W), std::abs(a.y - b.y) / (ABOVE + BELOW));
+double fit_apart(Vec2 a, Vec2 b, double s) {
+  return std::max(std::abs(a.x - b.x) / (2 * HALF_W * s), std::abs(a.y - b.y) / ((ABOVE + BELOW) * s));
 }
 
 // The largest scale at which a token's box stays inside `r` and off the die.
-double fit_inside(Vec2 p, const SDL_Rect& r, Vec2 centre) {
+double fit_inside(Vec2 p, const SDL_Rect& r, Vec2 centre, double s) {
+  const double half_w = HALF_W * s;
+  const double above = ABOVE * s;
+  const double below = BELOW * s;
   double k = 1.0;
-  k = std::min(k, (p.x - r.x) / HALF_W);
-  k = std::min(k, (r.x + r.w - p.x) / HALF_W);
-  k = std::min(k, (p.y - r.y) / ABOVE);
-  k = std::min(k, (r.y + r.h - p.y) / BELOW);
+  k = std::min(k, (p.x - r.x) / half_w);
+  k = std::min(k, (r.x + r.w - p.x) / half_w);
+  k = std::min(k, (p.y - r.y) / above);
+  k = std::min(k, (r.y + r.h - p.y) / below);
   // Off the die: apart on either axis from the die's box.
-  const double half_die = DIE_SIZE / 2.0 + 1;
+  const double half_die = DIE_SIZE * s / 2.0 + 1;
   const double dx = std::abs(p.x - centre.x) - half_die;
   const double dy_down = (centre.y - half_die) - p.y;  // the token above the die
   const double dy_up = p.y - (centre.y + half_die);    // the token below it
   double off = 0.0;
-  if (dx > 0) off = std::max(off, dx / HALF_W);
-  if (dy_down > 0) off = std::max(off, dy_down / BELOW);
-  if (dy_up > 0) off = std::max(off, dy_up / ABOVE);
+  if (dx > 0) off = std::max(off, dx / half_w);
+  if (dy_down > 0) off = std::max(off, dy_down / below);
+  if (dy_up > 0) off = std::max(off, dy_up / above);
   return std::max(0.0, std::min(k, off));
 }
 
@@ -63,8 +66,8 @@ std::pair<std::vector<Vec2>, double> ring(const ArenaLayout& arena, int n, doubl
   }
   double k = 1.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    k = std::min(k, fit_inside(points[i], arena.arena, centre));
-    for (std::size_t j = i + 1; j < points.size(); ++j) k = std::min(k, fit_apart(points[i], points[j]));
+    k = std::min(k, fit_inside(points[i], arena.arena, centre, arena.scale));
+    for (std::size_t j = i + 1; j < points.size(); ++j) k = std::min(k, fit_apart(points[i], points[j], arena.scale));
   }
   return {points, k};
 }
@@ -88,21 +91,26 @@ SeatLayout seat_layout(const ArenaLayout& arena, int seats) {
   // Rounding the boxes out to whole pixels must not make neighbours touch.
   out.token_scale = k >= 1.0 ? 1.0 : std::max(0.05, k * 0.97);
 
+  // The sidebar's measures, at the window's scale.
+  const auto px = [&arena](int v) { return arena.px(v); };
   const int x = arena.sidebar.x;
-  const int bottom = arena.h - 20;
+  const int bottom = arena.h - px(20);
   if (n <= 5 && arena.h >= 640) {
     // The five-seat sidebar as it has always been drawn.
-    out.feed = SDL_Rect{x + 20, arena.h - 350, FEED_W, FEED_H};
-    for (int i = 0; i < n; ++i) out.cards.push_back(SDL_Rect{x + 15, CARD_TOP + i * CARD_PITCH, CARD_W, CARD_H});
+    out.feed = SDL_Rect{x + px(20), arena.h - px(350), px(FEED_W), px(FEED_H)};
+    for (int i = 0; i < n; ++i) {
+      out.cards.push_back(SDL_Rect{x + px(15), px(CARD_TOP + i * CARD_PITCH), px(CARD_W), px(CARD_H)});
+    }
     return out;
   }
-  const int room = std::max(0, bottom - CARD_TOP);
-  const int feed_h = std::clamp(room - n * CARD_PITCH, FEED_MIN_H, FEED_H);
-  const int pitch = n == 0 ? CARD_PITCH : std::min(CARD_PITCH, std::max(0, room - feed_h) / n);
-  const int card_h = pitch >= CARD_PITCH ? CARD_H : std::max(1, pitch - 6);
-  out.compact_cards = card_h < CARD_H;
-  for (int i = 0; i < n; ++i) out.cards.push_back(SDL_Rect{x + 15, CARD_TOP + i * pitch, CARD_W, card_h});
-  out.feed = SDL_Rect{x + 20, bottom - feed_h, FEED_W, feed_h};
+  const int top = px(CARD_TOP);
+  const int room = std::max(0, bottom - top);
+  const int feed_h = std::clamp(room - n * px(CARD_PITCH), px(FEED_MIN_H), px(FEED_H));
+  const int pitch = n == 0 ? px(CARD_PITCH) : std::min(px(CARD_PITCH), std::max(0, room - feed_h) / n);
+  const int card_h = pitch >= px(CARD_PITCH) ? px(CARD_H) : std::max(1, pitch - px(6));
+  out.compact_cards = card_h < px(CARD_H);
+  for (int i = 0; i < n; ++i) out.cards.push_back(SDL_Rect{x + px(15), top + i * pitch, px(CARD_W), card_h});
+  out.feed = SDL_Rect{x + px(20), bottom - feed_h, px(FEED_W), feed_h};
   return out;
 }
 

@@ -82,15 +82,19 @@ void Game::restart_game() {
 }
 
 void Game::place_widgets() {
-  seat_layout_ = ui::seat_layout(layout_, seats());
+  const ArenaLayout& l = layout_;
+  seat_layout_ = ui::seat_layout(l, seats());
   for (auto& token : tokens_) {
     token->size_factor = seat_layout_.token_scale;
+    token->set_scale(l.scale);
     token->stand_at(seat_layout_.tokens.at(static_cast<std::size_t>(token->idx)));
   }
   if (dice_) {
-    dice_->rect.x = layout_.cx - dice_->rect.w / 2;
-    dice_->rect.y = layout_.cy - dice_->rect.h / 2;
+    dice_->set_scale(l.scale);
+    dice_->rect.x = l.cx - dice_->rect.w / 2;
+    dice_->rect.y = l.cy - dice_->rect.h / 2;
   }
+  manager_->set_scale(l.scale);
   const SDL_Rect feed_rect = seat_layout_.feed;
   // A resize moves the feed and keeps its lines.
   if (log_feed_) {
@@ -98,6 +102,7 @@ void Game::place_widgets() {
   } else {
     log_feed_ = std::make_unique<LogFeed>(feed_rect.x, feed_rect.y, feed_rect.w, feed_rect.h);
   }
+  log_feed_->set_scale(l.scale);
 }
 
 void Game::play_voice(int seat) {

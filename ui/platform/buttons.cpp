@@ -35,21 +35,26 @@ bool contains(const SDL_Rect& r, int x, int y) {
 
 Colour colour(SDL_Color c) { return Colour(c.r, c.g, c.b); }
 
+int px(int v, double scale) { return static_cast<int>(std::lround(v * scale)); }
+
 // The border is the outer shape in the border colour with the inset shape
 // filled over it.
-void draw_rounded_box(SDL_Surface* surface, SDL_Rect r, SDL_Color fill, SDL_Color border) {
-  raster::smooth_rounded_fill(surface, r, kRadius, colour(border));
-  const int radius = std::clamp(kRadius, 0, std::min(r.w, r.h) / 2);
-  const SDL_Rect inner{r.x + kBorderWidth, r.y + kBorderWidth, r.w - 2 * kBorderWidth, r.h - 2 * kBorderWidth};
-  raster::smooth_rounded_fill(surface, inner, std::max(0, radius - kBorderWidth), colour(fill));
+void draw_rounded_box(SDL_Surface* surface, SDL_Rect r, SDL_Color fill, SDL_Color border, double scale) {
+  const int border_width = px(kBorderWidth, scale);
+  raster::smooth_rounded_fill(surface, r, px(kRadius, scale), colour(border));
+  const int radius = std::clamp(px(kRadius, scale), 0, std::min(r.w, r.h) / 2);
+  const SDL_Rect inner{r.x + border_width, r.y + border_width, r.w - 2 * border_width, r.h - 2 * border_width};
+  raster::smooth_rounded_fill(surface, inner, std::max(0, radius - border_width), colour(fill));
 }
 
 // The label centred on the button: horizontally by its width, vertically by
 // the height of its capitals, so that upper-case labels sit in the middle.
-void draw_label(SDL_Surface* surface, const PushButton& b, int sink) {
+void draw_label(SDL_Surface* surface, const PushButton& b, int sink, double scale) {
   if (b.text.empty()) return;
-  SDL_Surface* text = render_text(b.text, kFontFamily, kFontSize, kFontBold, kText);
-  TTF_Font* font = get_font(kFontFamily, kFontSize, kFontBold);
+  const int font_size = px(kFontSize, scale);
+  const int border_width = px(kBorderWidth, scale);
+  SDL_Surface* text = render_text(b.text, kFontFamily, font_size, kFontBold, kText);
+  TTF_Font* font = get_font(kFontFamily, font_size, kFontBold);
   if (!text || !font) return;
   int cap_height = TTF_FontAscent(font);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -59,8 +64,8 @@ void draw_label(SDL_Surface* surface, const PushButton& b, int sink) {
 
   SDL_Rect previous_clip;
   SDL_GetClipRect(surface, &previous_clip);
-  const SDL_Rect inner{b.rect.x + kBorderWidth, b.rect.y + kBorderWidth, b.rect.w - 2 * kBorderWidth,
-                       b.rect.h - 2 * kBorderWidth};
+  const SDL_Rect inner{b.rect.x + border_width, b.rect.y + border_width, b.rect.w - 2 * border_width,
+                       b.rect.h - 2 * border_width};
   SDL_Rect clip;
   if (SDL_IntersectRect(&inner, &previous_clip, &clip) == SDL_TRUE) {
     SDL_SetClipRect(surface, &clip);
@@ -161,8 +166,8 @@ void UIManager::draw_ui(SDL_Surface* surface) const {
     const bool pressed = b->held && b->hovered;
     const SDL_Color fill = pressed ? kFillPressed : mix(kFill, kFillLit, b->highlight);
     const SDL_Color border = pressed ? kBorderLit : mix(kBorder, kBorderLit, b->highlight);
-    draw_rounded_box(surface, b->rect, fill, border);
-    draw_label(surface, *b, pressed ? 1 : 0);
+    draw_rounded_box(surface, b->rect, fill, border, scale_);
+    draw_label(surface, *b, pressed ? px(1, scale_) : 0, scale_);
   }
 }
 

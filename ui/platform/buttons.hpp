@@ -32,6 +32,8 @@ class UIManager {
   UIManager& operator=(const UIManager&) = delete;
 
   void set_window_resolution(int width, int height);
+  // Corners, borders and labels are drawn at `s` times their size.
+  void set_scale(double s) { scale_ = s; }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -61,6 +63,7 @@ class UIManager {
   int width_;
   int height_;
   SDL_Point pointer_{-1, -1};  // last pointer position seen in an event
+  double scale_ = 1.0;
 };
 
 }  // namespace veltrix::ui

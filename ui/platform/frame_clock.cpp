@@ -1,5 +1,8 @@
 #include "ui/platform/frame_clock.hpp"
 
+#include <chrono>
+#include <thread>
+
 namespace veltrix::ui {
 
 double FrameClock::tick(int fps) {
@@ -7,12 +10,11 @@ double FrameClock::tick(int fps) {
   const Uint64 frame = fps > 0 ? frequency / static_cast<Uint64>(fps) : 0;
   Uint64 now = SDL_GetPerformanceCounter();
   if (last_ != 0 && now - last_ < frame) {
+    // One sleep to the deadline: the kernel's timer slack (tens of
+    // microseconds) is far below a frame, so there is nothing to spin for.
     const Uint64 wait = frame - (now - last_);
-    const Uint32 ms = static_cast<Uint32>(wait * 1000 / frequency);
-    if (ms > 1) SDL_Delay(ms - 1);
-    // Spin the last millisecond for an even frame pace.
-    while ((now = SDL_GetPerformanceCounter()) - last_ < frame) {
-    }
+    std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<std::int64_t>(wait * 1'000'000'000 / frequency)));
+    now = SDL_GetPerformanceCounter();
   }
   const double elapsed = last_ == 0 ? 0.0 : static_cast<double>(now - last_) * 1000.0 / static_cast<double>(frequency);
   last_ = now;

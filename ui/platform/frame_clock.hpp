@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace veltrix::ui {
 
 // Caps the loop at a frame rate and measures the time between frames.

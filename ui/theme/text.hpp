@@ -15,6 +15,11 @@ struct TextFont {
   bool bold;
 };
 
+// The font at `scale` times its size, rasterised at that size rather than stretched.
+inline TextFont scaled(const TextFont& font, double scale) {
+  return TextFont{font.family, static_cast<int>(font.size * scale + 0.5), font.bold};
+}
+
 enum class Anchor { TopLeft, Centre };
 
 // Draws anti-aliased text at a point, with a surface alpha (255: as rendered).

@@ -73,7 +73,7 @@ void draw_rounded_rect(SDL_Surface* surf, Colour col, SDL_Rect rect, int rad, in
   raster::rounded_fill(surf, rect, rad, paint);
 }
 
-void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad) {
+void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad, int line) {
   if (rect.w <= 0 || rect.h <= 0) return;
   const int radius = std::max(0, std::min(rad, std::min(rect.w, rect.h) / 2));
   const raster::Paint glass{Colour(30, 35, 50), 180, raster::Mode::Blend};
@@ -83,18 +83,19 @@ void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad) {
     const int y = rect.y + row;
     const int x0 = rect.x + inset;
     const int x1 = rect.x + rect.w - 1 - inset;
-    if (row != 1) {
+    if (row < line || row >= 2 * line) {
       raster::span(surf, y, x0, x1, glass);
       continue;
     }
-    // Row 1 carries the highlight from x = rad to x = width - rad, in place of the fill.
+    // The second line of rows carries the highlight from x = rad to
+    // x = width - rad, in place of the fill.
     const int h0 = rect.x + rad;
     const int h1 = std::min(rect.x + rect.w - rad, rect.x + rect.w - 1);
     raster::span(surf, y, x0, std::min(x1, h0 - 1), glass);
     raster::span(surf, y, std::max(h0, rect.x), h1, highlight);
     raster::span(surf, y, std::max(x0, h1 + 1), x1, glass);
   }
-  raster::rounded_outline(surf, rect, radius, 1, raster::Paint{Colour(100, 100, 120)});
+  raster::rounded_outline(surf, rect, radius, line, raster::Paint{Colour(100, 100, 120)});
 }
 
 void draw_gradient_bg(SDL_Surface* surf) {

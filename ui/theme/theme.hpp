@@ -34,8 +34,9 @@ const std::filesystem::path& AUD_DIR();
 // Only the colour's red, green and blue take effect.
 void draw_rounded_rect(SDL_Surface* surf, Colour col, SDL_Rect rect, int rad = 10, int alpha = 255);
 
-// The translucent glass panel with its highlight row and outline.
-void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad = 10);
+// The translucent glass panel with its highlight row and outline (`line`
+// pixels wide, as is the highlight).
+void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad = 10, int line = 1);
 
 // The vertical background gradient over the whole surface.
 void draw_gradient_bg(SDL_Surface* surf);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,48 @@ Difference compare(SDL_Surface* actual, SDL_Surface* expected) {
     }
   }
   d.mean = static_cast<double>(sum) / (3.0 * actual->w * actual->h);
+  return d;
+}
+
+// The picture in blocks of block x block pixels, each the mean of its red,
+// green and blue: the structure of a frame, without the rounding of text and
+// smooth edges that differs between sizes.
+std::vector<double> block_means(SDL_Surface* s, int block) {
+  const int bw = s->w / block;
+  const int bh = s->h / block;
+  std::vector<double> means(static_cast<std::size_t>(bw * bh * 3), 0.0);
+  for (int y = 0; y < bh * block; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < bw * block; ++x) {
+      Uint8 c[3];
+      SDL_GetRGB(row[x], s->format, &c[0], &c[1], &c[2]);
+      const auto at = static_cast<std::size_t>(((y / block) * bw + x / block) * 3);
+      for (std::size_t k = 0; k < 3; ++k) means[at + k] += c[k];
+    }
+  }
+  for (double& m : means) m /= block * block;
+  return means;
+}
+
+struct BlockDifference {
+  double mean = 0.0;    // over every block and channel
+  double share = 0.0;   // of blocks with a channel more than 24 levels off
+};
+
+BlockDifference compare_blocks(const std::vector<double>& a, const std::vector<double>& b) {
+  BlockDifference d;
+  long far = 0;
+  for (std::size_t i = 0; i < a.size(); i += 3) {
+    double worst = 0.0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double diff = std::abs(a[i + k] - b[i + k]);
+      d.mean += diff;
+      worst = std::max(worst, diff);
+    }
+    if (worst > 24.0) ++far;
+  }
+  d.mean /= static_cast<double>(a.size());
+  d.share = static_cast<double>(far) / static_cast<double>(a.size() / 3);
   return d;
 }
 
@@ -165,6 +208,9 @@ class FramePictureTest : public testing::GameTest {
     }
   }
 
+  // A target pick with the banner, particles and a full feed.
+  void stage_target_pick();
+
   void expect_picture(const std::string& name) {
     const fs::path golden = fs::path(VELTRIX_GOLDEN_DIR) / (name + ".png");
     if (std::getenv("VELTRIX_UPDATE_GOLDEN") != nullptr) {
@@ -195,6 +241,45 @@ class FramePictureTest : public testing::GameTest {
 
 TEST_F(FramePictureTest, TargetPickWithBannerParticlesAndFullFeed) {
   resize(1280, 800);
+  stage_target_pick();
+  expect_picture("target_1280x800");
+}
+
+// At 2560 x 1600 every measure doubles: the frame, shrunk back by blocks, is
+// the 1280 x 800 reference shrunk alike, up to the rounding of text and edges.
+TEST_F(FramePictureTest, TwiceTheWindowIsTheSamePictureTwiceAsLarge) {
+  struct Case {
+    std::optional<double> scale;
+    bool alike;
+  };
+  // The case drawn unscaled shows that the comparison tells pictures apart.
+  for (const Case c : {Case{std::nullopt, true}, Case{1.0, false}}) {
+    SCOPED_TRACE(c.scale ? "forced to 1" : "scaled");
+    TearDown();
+    SetUp();
+    game->force_scale(c.scale);
+    resize(2560, 1600);
+    EXPECT_DOUBLE_EQ(game->arena_layout().scale, c.scale.value_or(2.0));
+    stage_target_pick();
+    ui::SurfacePtr loaded(IMG_Load((fs::path(VELTRIX_GOLDEN_DIR) / "target_1280x800.png").c_str()));
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    ui::SurfacePtr reference(SDL_ConvertSurfaceFormat(loaded.get(), game->screen()->format->format, 0));
+    const BlockDifference d = compare_blocks(block_means(game->screen(), 16), block_means(reference.get(), 8));
+    RecordProperty(c.scale ? "unscaled_block_mean" : "block_mean", std::to_string(d.mean));
+    RecordProperty(c.scale ? "unscaled_block_share" : "block_share", std::to_string(d.share));
+    const bool alike = d.mean < 2.0 && d.share < 0.02;
+    EXPECT_EQ(alike, c.alike) << "blocks differ by " << d.mean << " on average; " << d.share * 100
+                              << "% of them by more than 24 levels";
+    if (alike != c.alike && !c.scale) {
+      const fs::path actual = fs::path(VELTRIX_ACTUAL_PICTURES_DIR) / "target_2560x1600.png";
+      fs::create_directories(actual.parent_path());
+      IMG_SavePNG(game->screen(), actual.c_str());
+      ADD_FAILURE() << "the frame drawn is in " << actual;
+    }
+  }
+}
+
+void FramePictureTest::stage_target_pick() {
   play_to(4, 1);
   stage_common();
   roll(ActiveFace::STRIKE);
@@ -212,7 +297,6 @@ TEST_F(FramePictureTest, TargetPickWithBannerParticlesAndFullFeed) {
   game->effects().move_display = ui::MoveBanner{"Strike", ui::C_TEXT_MAIN, 97};
   add_particles();
   draw_frames(3);
-  expect_picture("target_1280x800");
 }
 
 TEST_F(FramePictureTest, GhostTurnWhileRollingAtAnOddSize) {
@@ -238,7 +322,10 @@ TEST_F(FramePictureTest, GhostTurnWhileRollingAtAnOddSize) {
   expect_picture("ghost_1283x797");
 }
 
-TEST_F(FramePictureTest, GameOverAtFullHd) {
+TEST_F(FramePictureTest, GameOverAtFullHdUnscaled) {
+  // The factor forced to 1 (--scale 1): a large window draws at the sizes of
+  // 1280 x 800, as before the picture grew with the window.
+  game->force_scale(1.0);
   resize(1920, 1080);
   play_to(13, 0);
   ASSERT_EQ(game->match().state(), TurnState::GAME_OVER);

@@ -64,13 +64,14 @@ TEST(SeatLayoutTest, FiveSeatsStandWhereTheyAlwaysStood) {
     EXPECT_FALSE(l.compact_cards);
     for (int i = 0; i < 5; ++i) {
       const SDL_Rect card = l.cards[static_cast<std::size_t>(i)];
-      EXPECT_EQ(card.x, arena.sidebar.x + 15);
-      EXPECT_EQ(card.y, 110 + i * 60);
-      EXPECT_EQ(card.w, 310);
-      EXPECT_EQ(card.h, 50);
+      // The measures of 1280 x 800, grown with the window above it.
+      EXPECT_EQ(card.x, arena.sidebar.x + arena.px(15));
+      EXPECT_EQ(card.y, arena.px(110 + i * 60));
+      EXPECT_EQ(card.w, arena.px(310));
+      EXPECT_EQ(card.h, arena.px(50));
     }
-    EXPECT_EQ(l.feed.y, size.y - 350);
-    EXPECT_EQ(l.feed.h, 330);
+    EXPECT_EQ(l.feed.y, size.y - arena.px(350));
+    EXPECT_EQ(l.feed.h, arena.px(330));
   }
 }
 

@@ -13,10 +13,10 @@ set(cases
   "--rounds|eight|not a whole number from 1 to 99"
   "--players||cannot be empty")
 foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 option)
-  list(GET parts 1 value)
-  list(GET parts 2 says)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 option)
+  list(GET fields 1 value)
+  list(GET fields 2 says)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=MAX_ROUNDS --unset=TOTAL_PLAYERS
             "${PROGRAM}" "${option}" "${value}"

@@ -172,7 +172,6 @@ class Game {
   ArenaLayout layout_;
   SeatLayout seat_layout_;
   bool muted_ = false;
-  bool quit_ = false;
   std::uint64_t frames_drawn_ = 0;
   Gamepads pads_;
   FocusRing focus_;

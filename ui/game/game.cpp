@@ -19,7 +19,7 @@ Game::Game(GameOptions options)
     : platform_("VELTRIX", DEFAULT_W, DEFAULT_H, MIN_W, MIN_H),
       options_(options),
       digits_(die_digits(options)),
-      match_(seats_from_profiles(), *digits_),
+      match_(MatchSetup{}, *digits_),  // seated by new_game()
       looks_(options.looks_seed ? *options.looks_seed : std::random_device{}()),
       forced_scale_(options.scale) {
   open_store(options);
@@ -59,12 +59,12 @@ bool Game::frame(std::optional<SDL_Point> pointer) {
 
   update(p.x, p.y);
   advance_effects();
+  follow_focus();
   manager_->update(dt);
   screen_ = platform_.surface();
   if (screen_ == nullptr) return true;
   draw_frame();
   manager_->draw_ui(screen_);
-  follow_focus();
   draw_focus();
   draw_key_overlay();
   SDL_UpdateWindowSurface(platform_.window());
@@ -77,10 +77,7 @@ bool Game::visible() const {
 }
 
 bool Game::dispatch(const SDL_Event& event, SDL_Point p) {
-  if (event.type == SDL_QUIT) {
-    quit_ = true;
-    return false;
-  }
+  if (event.type == SDL_QUIT) return false;
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     screen_ = platform_.surface();
     layout(event.window.data1, event.window.data2);

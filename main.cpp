@@ -10,6 +10,7 @@
 
 #include "src/configs/constants.hpp"
 #include "src/match/lineup.hpp"
+#include "src/match/seat_settings.hpp"
 #include "src/platform/env_file.hpp"
 #include "src/storage/game_table.hpp"
 #include "ui/game/Game.hpp"
@@ -29,6 +30,7 @@ constexpr std::string_view USAGE =
     "  --replay [GAME]  play a finished or abandoned game back (the newest by default;\n"
     "             Space pauses, Right steps, F plays faster)\n"
     "Games are kept in $XDG_DATA_HOME/veltrix/veltrix.db (~/.local/share/veltrix by default).\n"
+    "Seats chosen with SEATS are kept in $XDG_CONFIG_HOME/veltrix/seats (~/.config by default).\n"
     "Settings come from the environment (or a .env file in the working directory):\n"
     "  MAX_ROUNDS     the most rounds a game lasts (default 12)\n"
     "  TOTAL_PLAYERS  the number of seats (default 5)\n"
@@ -127,19 +129,15 @@ int main(int argc, char** argv) {
   }
   // The settings, when set, win over the command line for this run.
   if (std::getenv("MAX_ROUNDS") != nullptr) options.rounds.reset();
-  if (options.lineup) {
-    if (std::getenv("TOTAL_PLAYERS") != nullptr) {
-      options.lineup = veltrix::resized(*options.lineup, veltrix::TOTAL_PLAYERS);
-    } else {
-      veltrix::TOTAL_PLAYERS = static_cast<int>(options.lineup->seats.size());
-    }
-  }
+  if (options.lineup) options.lineup = veltrix::under_settings(std::move(*options.lineup));
 
   const std::optional<std::filesystem::path> dir = veltrix::data_dir();
   if (list_games) return print_saved_games(dir);
   if (options.replay) {
     if (dir) options.save_file = *dir / "veltrix.db";
   } else if (save && veltrix::saving_enabled_by_env()) {
+    // The seats chosen on the set-up screen are kept from run to run too.
+    options.remember_seats = true;
     if (dir) {
       options.save_file = *dir / "veltrix.db";
     } else {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "src/configs/constants.hpp"
 #include "src/utils/utf8.hpp"
 
 namespace veltrix {
@@ -97,6 +98,13 @@ bool save_lineup(const Lineup& lineup) {
   }
   std::filesystem::rename(partial, path, ec);
   return !ec;
+}
+
+Lineup under_settings(Lineup lineup) {
+  if (std::getenv("MAX_ROUNDS") != nullptr) lineup.rounds.reset();
+  if (std::getenv("TOTAL_PLAYERS") != nullptr) return resized(std::move(lineup), TOTAL_PLAYERS);
+  TOTAL_PLAYERS = static_cast<int>(lineup.seats.size());
+  return lineup;
 }
 
 std::optional<Lineup> load_lineup() {

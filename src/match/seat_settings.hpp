@@ -40,4 +40,10 @@ bool save_lineup(const Lineup& lineup);
 // The lineup remembered last, if there is a valid one.
 std::optional<Lineup> load_lineup();
 
+// A lineup as this run's settings leave it: TOTAL_PLAYERS, when set in the
+// environment, cuts or fills it, and MAX_ROUNDS, when set, replaces its
+// rounds. Without TOTAL_PLAYERS, TOTAL_PLAYERS becomes its seat count, so
+// that the seating has room for every seat.
+Lineup under_settings(Lineup lineup);
+
 }  // namespace veltrix

@@ -22,6 +22,7 @@
 #include "ui/game/gamepad.hpp"
 #include "ui/game/layout.hpp"
 #include "ui/game/seat_layout.hpp"
+#include "ui/game/setup_screen.hpp"
 #include "ui/platform/buttons.hpp"
 #include "ui/platform/frame_clock.hpp"
 #include "ui/platform/sdl_handles.hpp"
@@ -44,6 +45,9 @@ struct GameOptions {
   // Play a kept game back instead (0: the newest that ended); nothing is saved.
   std::optional<std::int64_t> replay;
   std::optional<double> scale;  // every measure's factor; from the window's size when absent
+  // START of the set-up screen keeps its seats in the seats file, and a run
+  // without a lineup plays the kept one (ui/game/choosing_seats.cpp).
+  bool remember_seats = false;
 };
 
 // What a computer seat shows before it acts, so people can follow its move.
@@ -127,6 +131,14 @@ class Game {
   // F plays faster.
   bool playing_back() const { return playback_.has_value(); }
   void playback_key(SDL_Keycode key);
+  // The set-up screen (ui/game/choosing_seats.cpp): SEATS in the welcome's
+  // sidebar, or S, opens it; its START plays the seats chosen, BACK leaves
+  // everything as it was.
+  void open_setup();
+  const SetupScreen* setup_screen() const { return setup_.get(); }
+  const PushButton* seats_button() const { return seats_button_; }
+  // Whether no move of the game has been made yet.
+  bool at_welcome() const;
 
  private:
   bool dispatch(const SDL_Event& event, SDL_Point pointer);
@@ -155,6 +167,13 @@ class Game {
   // Records an accepted command; what it did, with the all-time wins when it ended the game.
   Outcome keep(const Command& command, Outcome outcome);
   void show_saving_buttons();
+  SDL_Rect saving_button_rect(int i) const;
+  void show_seats_button();
+  SDL_Rect seats_button_rect() const;
+  bool press_seats_button(int button_id);
+  void setup_event(const SDL_Event& event);
+  void finish_setup(SetupScreen::Result result);
+  void play_chosen(const Lineup& lineup);
   bool press_saving_button(int button_id);
   void load_playback(const GameOptions& options);
   void advance_playback();
@@ -206,6 +225,10 @@ class Game {
   std::vector<std::optional<ComputerPlayer>> computers_;  // by seat
   std::optional<Move> planned_;  // the computer's next move, shown before it is given
   int think_frames_ = 0;
+
+  PushButton* seats_button_ = nullptr;
+  // Last, so that it goes before the toolkit that holds its buttons.
+  std::unique_ptr<SetupScreen> setup_;
 };
 
 // The players of a new game: TOTAL_PLAYERS seats, each player named after

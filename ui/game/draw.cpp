@@ -23,6 +23,10 @@ double ticks() { return static_cast<double>(frame_ticks()); }
 
 void Game::draw_frame() const {
   effects_.draw_backdrop(screen_, layout_);
+  if (setup_) {
+    setup_->draw(screen_);
+    return;
+  }
   draw_sidebar();
   if (!match_.is_over()) draw_connector();
   if (dice_) dice_->draw(screen_);

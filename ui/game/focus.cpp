@@ -89,7 +89,12 @@ void Game::act(Intent intent) {
 }
 
 void Game::draw_focus() const {
-  if (!focus_.shown() || screen_ == nullptr) return;
+  if (screen_ == nullptr) return;
+  if (setup_) {
+    setup_->draw_focus(screen_);
+    return;
+  }
+  if (!focus_.shown()) return;
   const std::optional<FocusItem> item = focus_.current(focus_items());
   if (!item) return;
   const raster::Paint paint{C_GOLD};
@@ -114,7 +119,7 @@ void Game::draw_key_overlay() const {
     const char* keys;
     const char* does;
   };
-  static constexpr std::array<Row, 9> ROWS{{
+  static constexpr std::array<Row, 10> ROWS{{
       {"Space, Enter / A", "roll the die"},
       {"Tab, arrows / d-pad, stick", "move the focus ring"},
       {"Enter / A", "pick the seat or button in the ring"},
@@ -123,6 +128,7 @@ void Game::draw_key_overlay() const {
       {"F1 / Start", "show or hide these keys"},
       {"F11, Alt+Enter", "full screen"},
       {"M", "sound on or off"},
+      {"S (before the first roll)", "choose the seats"},
       {"mouse", "click the die, a token or a button"},
   }};
   const ArenaLayout& l = layout_;

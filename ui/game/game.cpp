@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "src/match/seat_settings.hpp"
+
 namespace veltrix::ui {
 
 namespace {
@@ -23,6 +25,10 @@ Game::Game(GameOptions options)
       looks_(options.looks_seed ? *options.looks_seed : std::random_device{}()),
       forced_scale_(options.scale) {
   open_store(options);
+  if (options_.remember_seats && !options_.lineup && !options_.replay) {
+    // The seats chosen last time, as this run's settings leave them.
+    if (std::optional<Lineup> kept = load_lineup()) options_.lineup = under_settings(std::move(*kept));
+  }
   new_game();
 }
 
@@ -81,6 +87,10 @@ bool Game::dispatch(const SDL_Event& event, SDL_Point p) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     screen_ = platform_.surface();
     layout(event.window.data1, event.window.data2);
+  } else if (setup_) {
+    // The set-up screen takes every other event while it is open.
+    setup_event(event);
+    return true;
   } else if (event.type == UIManager::press_event_type() || event.type == SDL_MOUSEBUTTONDOWN) {
     if (event.type == SDL_MOUSEBUTTONDOWN) focus_.hide();
     handle_input(event, p.x, p.y);
@@ -121,6 +131,11 @@ void Game::layout(int w, int h) {
   const double old_scale = layout_.scale;
   layout_ = ArenaLayout::for_window(w, h, forced_scale_);
   place_widgets();
+  if (setup_) setup_->layout(layout_);
+  if (seats_button_ != nullptr) seats_button_->rect = seats_button_rect();
+  for (std::size_t i = 0; i < saving_buttons_.size(); ++i) {
+    saving_buttons_[i]->rect = saving_button_rect(static_cast<int>(i));
+  }
   // Shown buttons stay where they are on a resize, unless their size changes.
   if (layout_.scale == old_scale) return;
   const int n = static_cast<int>(buttons_.size());

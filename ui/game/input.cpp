@@ -33,13 +33,17 @@ Colour colour_of(Tone tone) {
 void Game::handle_input(const SDL_Event& event, int mx, int my) {
   // A game played back takes its commands from its log only.
   if (playback_) return;
+  if (setup_) {
+    finish_setup(setup_->handle(event));
+    return;
+  }
   if (event.type == UIManager::press_event_type()) {
     // A press of a button that is no longer shown (destroyed earlier in the
     // same batch of events) is ignored.
     const auto pressed = std::find_if(buttons_.begin(), buttons_.end(),
                                       [&](const PushButton* b) { return b->id == event.user.code; });
     if (pressed == buttons_.end()) {
-      press_saving_button(event.user.code);
+      if (!press_saving_button(event.user.code)) press_seats_button(event.user.code);
       return;
     }
     const std::optional<Option> option = option_from_action_id((*pressed)->action);
@@ -69,6 +73,8 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
 }
 
 void Game::update(int mx, int my) {
+  // The game waits, computers too, while the seats are being chosen.
+  if (setup_) return;
   advance_playback();
   const ComputerGaze gaze = pace_computer();
   if (dice_) {
@@ -108,6 +114,7 @@ void Game::show_options() {
   const bool shown = std::equal(offered.begin(), offered.end(), buttons_.begin(), buttons_.end(),
                                 [](Option o, const PushButton* b) { return b->action == action_id(o); });
   show_saving_buttons();
+  show_seats_button();
   if (shown) return;
   clear_buttons();
   const int n = static_cast<int>(offered.size());

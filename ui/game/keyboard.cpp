@@ -40,6 +40,10 @@ void Game::handle_key(const SDL_KeyboardEvent& key) {
     return;
   }
   if (key.repeat != 0) return;
+  if (key.keysym.sym == SDLK_s && (key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) == 0) {
+    open_setup();  // only at the welcome
+    return;
+  }
   if (const std::optional<int> seat = seat_for_key(key.keysym)) {
     focus_.show();
     pick_seat(*seat);

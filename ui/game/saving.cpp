@@ -47,6 +47,7 @@ void Game::open_store(const GameOptions& options) {
 std::vector<Outcome> Game::start_match() {
   // The toolkit that held them is gone.
   saving_buttons_.clear();
+  seats_button_ = nullptr;
   if (playback_) {
     playback_->next = 0;
     playback_->wait = 0;
@@ -109,21 +110,25 @@ Outcome Game::keep(const Command& command, Outcome outcome) {
 }
 
 void Game::show_saving_buttons() {
-  const bool offered = unfinished_ && recorder_->saving() && match_.state() == TurnState::IDLE;
+  const bool offered = unfinished_ && recorder_->saving() && match_.state() == TurnState::IDLE && !setup_;
   if (offered == !saving_buttons_.empty()) return;
   for (PushButton* button : saving_buttons_) manager_->destroy_button(button);
   saving_buttons_.clear();
   if (!offered) return;
-  // Between the status cards and the feed of the welcome sidebar.
-  const int y = 110 + seats() * 60;
-  const int x = layout_.sidebar.x + 15;
   const std::pair<const char*, const char*> shown[] = {{"RESUME", RESUME_ACTION}, {"NEW GAME", NEW_GAME_ACTION}};
   for (int i = 0; i < 2; ++i) {
-    PushButton* button =
-        manager_->create_button(SDL_Rect{x + i * (SAVE_BUTTON_W + 10), y, SAVE_BUTTON_W, SAVE_BUTTON_H}, shown[i].first);
+    PushButton* button = manager_->create_button(saving_button_rect(i), shown[i].first);
     button->action = shown[i].second;
     saving_buttons_.push_back(button);
   }
+}
+
+SDL_Rect Game::saving_button_rect(int i) const {
+  // Under the last status card of the welcome sidebar.
+  const ArenaLayout& l = layout_;
+  const std::vector<SDL_Rect>& cards = seat_layout_.cards;
+  const int y = cards.empty() ? l.px(CARD_TOP) : cards.back().y + cards.back().h + l.px(10);
+  return SDL_Rect{l.sidebar.x + l.px(15 + i * (SAVE_BUTTON_W + 10)), y, l.px(SAVE_BUTTON_W), l.px(SAVE_BUTTON_H)};
 }
 
 bool Game::press_saving_button(int button_id) {

@@ -38,6 +38,7 @@ MatchSetup seats_from_profiles() {
 void Game::new_game() {
   screen_ = platform_.surface();
   clock_ = FrameClock();
+  setup_.reset();  // its buttons are the old toolkit's
   buttons_.clear();
   manager_ = std::make_unique<UIManager>(DEFAULT_W, DEFAULT_H);
   voice_channel_ = 0;

@@ -116,8 +116,12 @@ SetupScreen::~SetupScreen() {
   }
 }
 
-void SetupScreen::layout(const ArenaLayout& l) {
-  layout_ = l;
+void SetupScreen::layout(const ArenaLayout& window) {
+  // A factor forced larger than the window allows draws the panel no larger
+  // than the window holds.
+  layout_ = window;
+  layout_.scale = std::max(0.5, std::min(window.scale, std::min(window.w / 640.0, window.h / 480.0)));
+  const ArenaLayout& l = layout_;
   const auto px = [&l](double v) { return l.px(v); };
   const int margin = px(12);
   const int pad = px(14);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "src/configs/constants.hpp"
+#include "src/match/lineup.hpp"
 #include "src/models/Player.hpp"
 #include "support/game_fixture.hpp"
 #include "src/match/turn_types.hpp"
@@ -100,6 +102,7 @@ struct Snapshot {
   int others_alive = 0;  // alive players other than the actor
   int alive = 0;
   int curse_target_vp = -1;
+  bool choosing_seats = false;  // the set-up screen is open
 };
 
 Snapshot snapshot(const ui::Game& game) {
@@ -109,6 +112,7 @@ Snapshot snapshot(const ui::Game& game) {
   s.round = game.match().round();
   s.turn = game.match().turn();
   s.state = game.match().state();
+  s.choosing_seats = game.setup_screen() != nullptr;
   for (const PlayerRef& p : *Player::player_arrangement) {
     s.seats.push_back(SeatState{p, p->hp(), p->vp(), p->is_alive()});
     if (p->is_alive()) ++s.alive;
@@ -131,7 +135,7 @@ std::string describe(const ui::Game& game) {
   std::ostringstream out;
   out << "state " << to_string(game.match().state()) << ", round " << game.match().round() << " of " << MAX_ROUNDS << ", turn "
       << game.match().turn() << ", window " << game.arena_layout().w << "x" << game.arena_layout().h << ", events " << game.match().history().history.size()
-      << ", buttons " << game.buttons().size() << "\n";
+      << ", buttons " << game.buttons().size() << (game.setup_screen() ? ", choosing seats" : "") << "\n";
   for (const PlayerRef& p : *Player::player_arrangement) {
     out << "  " << p->name << " hp " << p->hp() << " vp " << p->vp() << (p->is_alive() ? "" : " (fallen)") << "\n";
   }
@@ -244,6 +248,17 @@ class MonkeyTest : public testing::GameTest {
   // An input that should move the game on: the die when idle, a token when a
   // target is wanted, a shown button otherwise.
   void purposeful() {
+    if (game->setup_screen() != nullptr) {
+      choose_seats();
+      return;
+    }
+    // The welcome lasts only until the first roll: SEATS is often taken then.
+    if (game->seats_button() != nullptr && chance(0.5)) {
+      const SDL_Point p = centre(game->seats_button()->rect);
+      click_at(p.x, p.y);
+      note("click SEATS");
+      return;
+    }
     switch (game->match().state()) {
       case TurnState::IDLE: {
         const SDL_Point p = centre(game->die().rect);
@@ -290,6 +305,51 @@ class MonkeyTest : public testing::GameTest {
       }
       case TurnState::ROLLING:
         break;
+    }
+  }
+
+  void push_text(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = window_id();
+    std::memcpy(e.text.text, text.data(), std::min(text.size(), sizeof e.text.text - 1));
+    SDL_PushEvent(&e);
+  }
+
+  // On the set-up screen: typing (good, long, hostile), keys, the screen's
+  // buttons and parts; now and then START or BACK, so that games go on.
+  void choose_seats() {
+    const ui::SetupScreen& screen = *game->setup_screen();
+    static const std::array<const char*, 9> TEXTS = {"a", "Zoë", "🐉", " ", "Ann", "\t", "\xC3", "🎲🎲🎲🎲🎲🎲🎲",
+                                                     "abcdefghijklmnopqrstuvwxyz01234"};
+    static const std::array<SDL_Keycode, 8> KEYS = {SDLK_BACKSPACE, SDLK_BACKSPACE, SDLK_TAB,  SDLK_LEFT,
+                                                    SDLK_RIGHT,     SDLK_UP,        SDLK_DOWN, SDLK_RETURN};
+    const int kind = uniform(0, 9);
+    if (kind == 0) {
+      push_key(SDLK_ESCAPE);
+      note("set-up: Esc");
+    } else if (kind == 1 && chance(0.5)) {
+      // START, refused while a name is bad.
+      const auto start = std::find_if(screen.buttons().begin(), screen.buttons().end(),
+                                      [](const ui::PushButton* b) { return b->action == "start"; });
+      const SDL_Point p = centre((*start)->rect);
+      click_at(p.x, p.y);
+      note("set-up: click START");
+    } else if (kind <= 4) {
+      const std::string text = TEXTS[static_cast<std::size_t>(uniform(0, static_cast<int>(TEXTS.size()) - 1))];
+      push_text(text);
+      note("set-up: type '" + text + "'");
+    } else if (kind <= 6) {
+      const SDL_Keycode key = KEYS[static_cast<std::size_t>(uniform(0, static_cast<int>(KEYS.size()) - 1))];
+      push_key(key, chance(0.2) ? KMOD_LSHIFT : KMOD_NONE);
+      note(std::string("set-up: key ") + SDL_GetKeyName(key));
+    } else {
+      // Any part of the screen: a face, a name, a button.
+      const std::vector<ui::SetupScreen::Item> items = screen.items();
+      const SDL_Rect r = screen.rect_of(items[static_cast<std::size_t>(uniform(0, static_cast<int>(items.size()) - 1))]);
+      click_at(r.x + uniform(0, std::max(0, r.w - 1)), r.y + uniform(0, std::max(0, r.h - 1)),
+               static_cast<Uint8>(chance(0.8) ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT));
+      note("set-up: click a part");
     }
   }
 
@@ -355,6 +415,11 @@ class MonkeyTest : public testing::GameTest {
         break;
       }
       case 9:
+        if (chance(0.2)) {
+          push_key(SDLK_s);
+          note("key S");
+          break;
+        }
         push_key(SDLK_m);
         note("key M");
         break;
@@ -407,6 +472,13 @@ class MonkeyTest : public testing::GameTest {
     if (new_game) {
       seats_ = TOTAL_PLAYERS;
       rounds_ = MAX_ROUNDS;
+      // START of the set-up screen: its seats and rounds from now on.
+      if (before.choosing_seats) chosen_ = true;
+      if (chosen_) {
+        rounds_ = g.match().max_rounds();
+        if (rounds_ < 1 || rounds_ > 99) return "the rounds chosen are out of range";
+        if (seats_ < 2 || seats_ > MAX_SEATS) return "the seats chosen are out of range";
+      }
     }
     if (!valid_state(g.match().state())) return "the state is none of the eight";
     const PlayerList& seated = *Player::player_arrangement;
@@ -431,7 +503,19 @@ class MonkeyTest : public testing::GameTest {
       if (g.toolkit().find(b->id) != b) return "a shown button is not the toolkit's";
     }
     if (actions != expected_buttons(g.match().state())) return "the buttons do not fit the state";
-    if (g.toolkit().buttons().size() != g.buttons().size()) return "the toolkit holds buttons the game forgot";
+    std::size_t known = g.buttons().size() + (g.seats_button() ? 1 : 0);
+    if (g.setup_screen() != nullptr) {
+      known += g.setup_screen()->buttons().size();
+      for (const ui::PushButton* b : g.setup_screen()->buttons()) {
+        if (g.toolkit().find(b->id) != b) return "a button of the set-up screen is not the toolkit's";
+      }
+    }
+    if (g.toolkit().buttons().size() != known) return "the toolkit holds buttons the game forgot";
+    // SEATS is offered at the welcome, and only there.
+    const bool welcome = g.match().state() == TurnState::IDLE && g.match().history().history.empty() &&
+                         g.match().round() == 1 && g.match().turn() == 0;
+    if ((g.seats_button() != nullptr) != (welcome && g.setup_screen() == nullptr)) return "SEATS does not follow the welcome";
+    if (g.setup_screen() != nullptr && !welcome) return "the set-up screen is open during a game";
 
     // Never stuck: every state offers an input that moves the game on.
     if ((g.match().state() == TurnState::ROLLING) != g.die().rolling) return "the die's animation does not match the state";
@@ -464,7 +548,9 @@ class MonkeyTest : public testing::GameTest {
 
   std::optional<std::string> check_restart(const Snapshot& before) {
     const ui::Game& g = *game;
-    if (before.state != TurnState::GAME_OVER) return "a new game started outside the final standings";
+    if (before.state != TurnState::GAME_OVER && !before.choosing_seats) {
+      return "a new game started outside the final standings and the set-up screen";
+    }
     if (!g.match().history().history.empty()) return "a new game starts with events";
     if (g.match().round() != 1 || g.match().turn() != 0) return "a new game does not start at round 1, seat 0";
     if (g.match().state() != TurnState::IDLE && g.match().state() != TurnState::ROLLING) return "a new game does not start idle";
@@ -568,6 +654,7 @@ class MonkeyTest : public testing::GameTest {
   int next_seats_ = 5;
   int next_rounds_ = 3;
   long turns_ = 0;
+  bool chosen_ = false;  // a game was started from the set-up screen
 };
 
 TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
@@ -582,6 +669,8 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
   SDL_SetWindowSize(game->window(), MIN_W, MIN_H);
 
   long games_over = 0;
+  long setups_opened = 0;
+  long setups_started = 0;
   long restarts = 0;
   long frames_in_game = 0;
   long frames_since_turn = 0;
@@ -628,7 +717,9 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
       turns_seen = turns_;
       frames_since_turn = 0;
     }
+    if (game->setup_screen() != nullptr && !before.choosing_seats) ++setups_opened;
     if (&game->match().history() != before.history) {
+      if (before.choosing_seats) ++setups_started;
       ++restarts;
       frames_in_game = 0;
       frames_since_turn = 0;
@@ -641,10 +732,13 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
       ASSERT_EQ(turns_in_game % seats_, 0) << "the game ended mid-round\n" << describe(*game);
       ASSERT_LE(turns_in_game / seats_, rounds_) << "the game ran past its rounds\n" << describe(*game);
       ++games_over;
-      choose_next_game();
       // Read by the next set-up only; the finished game no longer uses them.
-      TOTAL_PLAYERS = next_seats_;
-      MAX_ROUNDS = next_rounds_;
+      // Seats chosen on the set-up screen stay for every later game.
+      if (!chosen_) {
+        choose_next_game();
+        TOTAL_PLAYERS = next_seats_;
+        MAX_ROUNDS = next_rounds_;
+      }
     }
     if (game->match().state() != TurnState::GAME_OVER) {
       ASSERT_LT(frames_since_turn, STUCK_FRAMES) << "no turn finished for " << frames_since_turn << " frames\n"
@@ -668,7 +762,8 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheRules) {
   for (const std::string& s : states_seen) states += " " + s;
   std::cout << "[monkey] seed " << seed_ << ": " << frame_no_ << " frames in " << seconds << " s, " << turns_
             << " turns, " << games_over << " games over, " << restarts << " restarts, largest window " << max_w << "x"
-            << max_h << ", states seen:" << states << std::endl;
+            << max_h << ", set-up screen opened " << setups_opened << " times and started " << setups_started
+            << " games, states seen:" << states << std::endl;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
+#include "src/configs/constants.hpp"
 #include "src/storage/game_table.hpp"
 #include "ui/game/Game.hpp"
 
@@ -59,6 +61,11 @@ std::vector<Outcome> Game::start_match() {
     unfinished_.reset();
     try {
       const StoredGame game = recorder_->store()->load(id);
+      // Seats chosen for this run (on the set-up screen or with --players)
+      // leave room for a larger kept game; TOTAL_PLAYERS set by hand does not.
+      if (options_.lineup && std::getenv("TOTAL_PLAYERS") == nullptr) {
+        TOTAL_PLAYERS = std::max(TOTAL_PLAYERS, static_cast<int>(game.setup.player_names.size()));
+      }
       Replay replayed = replay(match_, game);
       if (!replayed.error) {
         recorder_->resumed(game);

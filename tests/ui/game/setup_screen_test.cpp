@@ -274,6 +274,24 @@ TEST_F(SetupScreenTest, StartPlaysTheSeatsChosenAndKeepsThemForTheNextRun) {
   }
 }
 
+TEST_F(SetupScreenTest, FewerSeatsChosenStillResumeALargerGame) {
+  game.reset();
+  testing::reset_rules_state();
+  options.save_file = dir / "data" / "veltrix.db";
+  game = std::make_unique<ui::Game>(options);
+  roll(ActiveFace::RECOVER);
+  game.reset();
+  testing::reset_rules_state();
+  // The next run plays three kept seats, as main() leaves them.
+  options.lineup = under_settings(Lineup{{{"Ann"}, {"Bob"}, {"Cleo"}}, std::nullopt});
+  ASSERT_EQ(TOTAL_PLAYERS, 3);
+  options.resume = true;
+  game = std::make_unique<ui::Game>(options);
+  EXPECT_EQ(game->seats(), 5);
+  EXPECT_EQ(game->match().turn(), 1);
+  EXPECT_EQ(game->match().history().history.size(), 1u);
+}
+
 TEST_F(SetupScreenTest, AGameThatKeepsNothingWritesNoSeats) {
   open();
   press_setup("start");

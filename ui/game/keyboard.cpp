@@ -42,6 +42,8 @@ void Game::handle_key(const SDL_KeyboardEvent& key) {
   if (key.repeat != 0) return;
   if (key.keysym.sym == SDLK_s && (key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) == 0) {
     open_setup();  // only at the welcome
+    // The key's own text, queued behind it, is not the first name's.
+    if (setup_) SDL_FlushEvent(SDL_TEXTINPUT);
     return;
   }
   if (const std::optional<int> seat = seat_for_key(key.keysym)) {

@@ -115,6 +115,16 @@ TEST_F(SetupScreenTest, SeatsIsOfferedOnlyAtTheWelcome) {
   ASSERT_NE(game->seats_button(), nullptr);
   EXPECT_EQ(game->seats_button()->text, "SEATS");
   EXPECT_EQ(game->toolkit().buttons().size(), 1u);
+  // S opens the screen too; its text does not go into the first name.
+  push_key(SDLK_s);
+  push_text("s");
+  run_frame();
+  ASSERT_NE(game->setup_screen(), nullptr);
+  EXPECT_TRUE(screen().typing());
+  EXPECT_EQ(name(0), "ORLENA");
+  push_key(SDLK_ESCAPE);
+  run_frame();
+  ASSERT_EQ(game->setup_screen(), nullptr);
   roll(ActiveFace::RECOVER);
   EXPECT_EQ(game->seats_button(), nullptr);
   EXPECT_TRUE(game->toolkit().buttons().empty());

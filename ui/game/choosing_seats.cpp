@@ -93,10 +93,12 @@ void Game::setup_event(const SDL_Event& event) {
     // While a name is typed, M is a letter of it.
     if (key == SDLK_m && !setup_->typing()) toggle_mute();
   }
-  const std::optional<Intent> intent = pads_.handle(event);
-  const SetupScreen::Result result = intent ? setup_->act(*intent) : setup_->handle(event);
-  manager_->process_events(event);
-  finish_setup(result);
+  if (const std::optional<Intent> intent = pads_.handle(event)) {
+    act(*intent);
+  } else {
+    finish_setup(setup_->handle(event));
+  }
+  if (setup_) manager_->process_events(event);
 }
 
 void Game::finish_setup(SetupScreen::Result result) {

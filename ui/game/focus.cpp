@@ -54,6 +54,10 @@ void Game::follow_focus() {
 }
 
 void Game::act(Intent intent) {
+  if (setup_) {
+    finish_setup(setup_->act(intent));
+    return;
+  }
   follow_focus();
   const std::vector<FocusItem> items = focus_items();
   switch (intent) {

@@ -302,6 +302,25 @@ TEST_F(SetupScreenTest, FewerSeatsChosenStillResumeALargerGame) {
   EXPECT_EQ(game->match().history().history.size(), 1u);
 }
 
+TEST_F(SetupScreenTest, APadMovesPressesAndGoesBack) {
+  open();
+  game->act(ui::Intent::NEXT);
+  EXPECT_EQ(screen().focused(), (Item{Part::KIND, 0}));
+  game->act(ui::Intent::CONFIRM);
+  EXPECT_EQ(screen().setup().seat(0).computer, Skill::easy);
+  game->act(ui::Intent::BACK);
+  EXPECT_EQ(game->setup_screen(), nullptr);
+  EXPECT_EQ(game->computer(0), nullptr);
+  open();
+  game->act(ui::Intent::PREVIOUS);
+  game->act(ui::Intent::PREVIOUS);
+  EXPECT_EQ(screen().focused(), (Item{Part::START}));
+  const HistoryService* history = &game->match().history();
+  game->act(ui::Intent::CONFIRM);
+  EXPECT_EQ(game->setup_screen(), nullptr);
+  EXPECT_NE(&game->match().history(), history);
+}
+
 TEST_F(SetupScreenTest, AGameThatKeepsNothingWritesNoSeats) {
   open();
   press_setup("start");

@@ -110,7 +110,12 @@ Lineup under_settings(Lineup lineup) {
 std::optional<Lineup> load_lineup() {
   std::error_code ec;
   const std::filesystem::path path = seat_settings_path();
+  // A pipe or a folder is no settings file, and eight seats need far less
+  // than the most that is read.
+  constexpr std::uintmax_t MOST_BYTES = 64 * 1024;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > MOST_BYTES) return std::nullopt;
   std::ifstream in(path);
   std::ostringstream text;
   text << in.rdbuf();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,6 +76,47 @@ TEST(SeatSettingsTest, TheFileLivesUnderTheConfigFolder) {
   const Lineup lineup{{{"Ann"}, {"CPU 1", Skill::easy}}, std::nullopt};
   ASSERT_TRUE(save_lineup(lineup));
   EXPECT_EQ(load_lineup(), lineup);
+  if (before) {
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+}  // namespace
+}  // namespace veltrix
+
+namespace veltrix {
+namespace {
+
+TEST(SeatSettingsTest, AFileThatCannotBeReadIsIgnored) {
+  testing::ScratchDir dir;
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = before ? before : "";
+  ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+  const std::filesystem::path path = seat_settings_path();
+  const std::string valid = "seat human 0 Ann\nseat human 1 Bob\n";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { std::filesystem::create_directories(path); }},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"too large", [&] { std::ofstream(path) << valid << std::string(70 * 1024, '#') << '\n'; }},
+      {"bytes", [&] {
+         const char bytes[] = "seat human 0 \xFF\xFE\0Ann\nseat human 1 B\n";
+         std::ofstream(path) << std::string(bytes, sizeof bytes - 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(path.parent_path());
+    c.make();
+    EXPECT_EQ(load_lineup(), std::nullopt) << c.what;
+    std::filesystem::remove_all(path);
+  }
+  std::ofstream(path) << valid;
+  EXPECT_TRUE(load_lineup().has_value());
   if (before) {
     ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   } else {

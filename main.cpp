@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "src/configs/constants.hpp"
 #include "src/match/lineup.hpp"
+#include "src/net/headless_host.hpp"
 #include "src/platform/env_file.hpp"
 #include "src/storage/game_table.hpp"
 #include "ui/game/Game.hpp"
@@ -18,11 +21,17 @@ namespace {
 
 constexpr std::string_view USAGE =
     "Usage: veltrix [--help] [--players LIST] [--rounds N] [--resume] [--no-save] [--games]\n"
-    "               [--replay [GAME]] [--scale FACTOR]\n"
+    "               [--replay [GAME]] [--scale FACTOR] [--host [PORT] --headless [--seed N]]\n"
     "A dice battle for five players sharing one mouse.\n"
     "  --players LIST  the seats, comma-separated: a name (at most 16 characters), or\n"
-    "                  cpu, cpu:easy, cpu:fair or cpu:ruthless for a computer seat; 1 to 8\n"
+    "                  cpu, cpu:easy, cpu:fair or cpu:ruthless for a computer seat, or\n"
+    "                  remote for a seat left open for a network player; 1 to 8\n"
     "  --rounds N      the most rounds the game lasts (1 to 99)\n"
+    "  --host [PORT]   host a network game on PORT (default 47000, 0 for any free port);\n"
+    "                  the players join with veltrix-console --join HOST[:PORT] --name NAME\n"
+    "  --headless      host without a window: named seats wait for remote players of\n"
+    "                  those names, remote seats for anyone; exits when the game is over\n"
+    "  --seed N        the host's dice from seed N (a game that replays, for tests)\n"
     "  --resume   continue the newest unfinished game (a new game when there is none)\n"
     "  --no-save  keep nothing of this run's games\n"
     "  --games    print the record of past games and exit\n"
@@ -63,6 +72,9 @@ int main(int argc, char** argv) {
   bool save = true;
   bool list_games = false;
   const char* scale = nullptr;
+  std::optional<std::uint16_t> host_port;
+  bool headless = false;
+  std::optional<std::uint32_t> seed;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -98,7 +110,32 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    if (arg == "--resume") {
+    if (arg == "--host") {
+      host_port = veltrix::net::DEFAULT_PORT;
+      // The port, when a number follows.
+      const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
+      if (!next.empty() && next.size() <= 5 && next.find_first_not_of("0123456789") == std::string_view::npos) {
+        const int port = std::stoi(argv[++i]);
+        if (port > 65535) {
+          std::cerr << "veltrix: --host: the port is a number from 0 to 65535, not " << port << '\n';
+          return 2;
+        }
+        host_port = static_cast<std::uint16_t>(port);
+      }
+      continue;
+    }
+    if (arg == "--seed" && i + 1 < argc) {
+      const std::string_view value = argv[++i];
+      if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string_view::npos) {
+        std::cerr << "veltrix: --seed needs a whole number from 0 to 999999999\n";
+        return 2;
+      }
+      seed = static_cast<std::uint32_t>(std::stoul(std::string(value)));
+      continue;
+    }
+    if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--resume") {
       options.resume = true;
     } else if (arg == "--no-save") {
       save = false;
@@ -133,6 +170,29 @@ int main(int argc, char** argv) {
     } else {
       veltrix::TOTAL_PLAYERS = static_cast<int>(options.lineup->seats.size());
     }
+  }
+
+  const bool open_seats = options.lineup && std::any_of(options.lineup->seats.begin(), options.lineup->seats.end(),
+                                                       [](const veltrix::SeatChoice& seat) { return seat.remote; });
+  if (!host_port && (open_seats || headless || seed)) {
+    std::cerr << "veltrix: remote seats, --headless and --seed are for a host (--host [PORT])\n";
+    return 2;
+  }
+  if (host_port) {
+    if (!headless) {
+      std::cerr << "veltrix: --host needs --headless in this version (a table without a window)\n";
+      return 2;
+    }
+    // Run before any window is made: a dedicated table needs no display.
+    veltrix::net::HeadlessHost table;
+    table.lineup = options.lineup.value_or(veltrix::resized({}, veltrix::TOTAL_PLAYERS));
+    if (!options.lineup) {
+      for (veltrix::SeatChoice& seat : table.lineup.seats) seat = veltrix::SeatChoice{.remote = true};
+    }
+    table.lineup.rounds = options.rounds;
+    table.port = *host_port;
+    table.seed = seed;
+    return veltrix::net::run_headless_host(table, std::cout, std::cerr);
   }
 
   const std::optional<std::filesystem::path> dir = veltrix::data_dir();

@@ -196,9 +196,6 @@ Hello read_hello(Reader& in) {
   hello.name = in.text();
   hello.token = in.u64();
   hello.watch = in.flag();
-  if (in.ok()) {
-    if (auto refusal = name_refusal(hello.name, {})) in.fail(*refusal);
-  }
   return hello;
 }
 
@@ -411,9 +408,14 @@ Decoded<ClientMessage> decode_client(std::span<const std::uint8_t> bytes) {
   if (!type) return failed<ClientMessage>(code, in.error());
   switch (*type) {
     case MessageType::HELLO: {
-      Hello hello = read_hello(in);
-      // A bad name is refused as such, so the player can pick another.
-      return finish<ClientMessage>(in, RefusalCode::NAME, std::move(hello));
+      Decoded<ClientMessage> hello = finish<ClientMessage>(in, code, read_hello(in));
+      // A name that cannot be a seat's is refused as such, so the player can pick another.
+      if (hello.message) {
+        if (auto refusal = name_refusal(std::get<Hello>(*hello.message).name, {})) {
+          return failed<ClientMessage>(RefusalCode::NAME, *refusal);
+        }
+      }
+      return hello;
     }
     case MessageType::ACT: return finish<ClientMessage>(in, code, read_act(in));
     default: return failed<ClientMessage>(code, "message type " + std::to_string(static_cast<int>(*type)) + " is not a client's");

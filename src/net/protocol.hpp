@@ -125,7 +125,7 @@ struct StateView {
 struct Event {
   std::uint32_t at = 0;
   int actor = 0;
-  Command command;  // a roll carries its face
+  Command command{CommandKind::FINISH, 0};  // a roll carries its face
   bool new_game = false;
   std::optional<int> rolled;
   std::optional<Banner> banner;

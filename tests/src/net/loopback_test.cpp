@@ -163,5 +163,23 @@ TEST(LoopbackTest, AClientKilledMidTurnIsReplacedThenTakesItsSeatBack) {
   table.expect_same_game();
 }
 
+TEST(LoopbackTest, AHostThatLeavesEndsTheGameForEveryone) {
+  LoopbackTable table(table_of_four(), rounds(4), 8);
+  table.join({"Ann"}, Bot(1));
+  table.join({"Bob"}, std::nullopt);
+  ASSERT_TRUE(table.run_until([&] { return table.host.started() && table.clients[1]->session.state(); }));
+  table.host.closing("The host closed the table.");
+  table.step();
+  table.endpoint.reset();
+  for (int i = 0; i < 100'000 && !(table.clients[0]->gone && table.clients[1]->gone); ++i) {
+    for (auto& client : table.clients) client->step();
+  }
+  for (const auto& client : table.clients) {
+    EXPECT_TRUE(client->gone);
+    ASSERT_TRUE(client->session.ended());
+    EXPECT_EQ(client->session.ended()->reason, EndReason::HOST_LEFT);
+  }
+}
+
 }  // namespace
 }  // namespace veltrix::net

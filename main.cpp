@@ -32,6 +32,8 @@ constexpr std::string_view USAGE =
     "  --headless      host without a window: named seats wait for remote players of\n"
     "                  those names, remote seats for anyone; exits when the game is over\n"
     "  --seed N        the host's dice from seed N (a game that replays, for tests)\n"
+    "                  (with --host, --resume goes on with the newest unfinished game,\n"
+    "                  and its players join again by name)\n"
     "  --resume   continue the newest unfinished game (a new game when there is none)\n"
     "  --no-save  keep nothing of this run's games\n"
     "  --games    print the record of past games and exit\n"
@@ -174,10 +176,26 @@ int main(int argc, char** argv) {
 
   const bool open_seats = options.lineup && std::any_of(options.lineup->seats.begin(), options.lineup->seats.end(),
                                                        [](const veltrix::SeatChoice& seat) { return seat.remote; });
+  if (host_port && options.replay) {
+    std::cerr << "veltrix: --replay plays back in a window; it cannot be hosted\n";
+    return 2;
+  }
   if (!host_port && (open_seats || headless || seed)) {
     std::cerr << "veltrix: remote seats, --headless and --seed are for a host (--host [PORT])\n";
     return 2;
   }
+  const std::optional<std::filesystem::path> dir = veltrix::data_dir();
+  if (list_games) return print_saved_games(dir);
+  if (options.replay) {
+    if (dir) options.save_file = *dir / "veltrix.db";
+  } else if (save && veltrix::saving_enabled_by_env()) {
+    if (dir) {
+      options.save_file = *dir / "veltrix.db";
+    } else {
+      std::cout << veltrix::saving_off_line("there is no home folder (HOME or XDG_DATA_HOME)") << std::endl;
+    }
+  }
+
   if (host_port) {
     if (!headless) {
       std::cerr << "veltrix: --host needs --headless in this version (a table without a window)\n";
@@ -192,19 +210,9 @@ int main(int argc, char** argv) {
     table.lineup.rounds = options.rounds;
     table.port = *host_port;
     table.seed = seed;
+    table.save_file = options.save_file;
+    table.resume = options.resume;
     return veltrix::net::run_headless_host(table, std::cout, std::cerr);
-  }
-
-  const std::optional<std::filesystem::path> dir = veltrix::data_dir();
-  if (list_games) return print_saved_games(dir);
-  if (options.replay) {
-    if (dir) options.save_file = *dir / "veltrix.db";
-  } else if (save && veltrix::saving_enabled_by_env()) {
-    if (dir) {
-      options.save_file = *dir / "veltrix.db";
-    } else {
-      std::cout << veltrix::saving_off_line("there is no home folder (HOME or XDG_DATA_HOME)") << std::endl;
-    }
   }
 
   // The launcher and the task bar match the window to its desktop entry by this class.

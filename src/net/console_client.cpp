@@ -211,9 +211,11 @@ class ConsoleClient {
   void on_event(const Event& event) {
     if (event.new_game) {
       intro_due_ = true;
+      shown_ = false;
       return;
     }
-    if (event.turn_ended) {
+    // The game so far, sent on joining, is summed up by the introduction.
+    if (event.turn_ended && shown_) {
       std::vector<std::string> sentence;
       if (!event.sentence.empty()) sentence.push_back(event.sentence);
       out_ << list_form(sentence) << '\n';
@@ -224,6 +226,7 @@ class ConsoleClient {
     if (!state.started) return;
     if (intro_due_) {
       intro_due_ = false;
+      shown_ = true;
       std::vector<std::string> names;
       for (const SeatView& seat : state.seats) names.push_back(seat.name);
       out_ << "players joined the game: " << list_form(names) << '\n';
@@ -268,6 +271,7 @@ class ConsoleClient {
   std::ostream& err_;
   bool told_token_ = false;
   bool intro_due_ = false;
+  bool shown_ = false;  // the introduction is out: events are printed as they come
   bool prompt_due_ = false;
   bool waiting_input_ = false;
   bool waiting_host_ = false;

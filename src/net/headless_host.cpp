@@ -2,9 +2,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <system_error>
 #include <iostream>
 
 #include "src/net/enet_transport.hpp"
+#include "src/storage/game_recorder.hpp"
+#include "src/storage/game_store.hpp"
 #include "src/utils/list_form.hpp"
 
 namespace veltrix::net {
@@ -37,6 +41,38 @@ int run_headless_host(const HeadlessHost& host, std::ostream& out, std::ostream&
   options.away_ms = host.away_ms;
   HostSession session(seat_plans(host.lineup, true), options, digits);
 
+  std::unique_ptr<GameStore> store;
+  if (host.save_file) {
+    try {
+      std::error_code error;
+      std::filesystem::create_directories(host.save_file->parent_path(), error);
+      if (error) throw StoreError("cannot make " + host.save_file->parent_path().string() + ": " + error.message());
+      store = GameStore::open(*host.save_file);
+    } catch (const StoreError& error) {
+      out << saving_off_line(error.what()) << std::endl;
+    }
+  }
+  GameRecorder recorder(std::move(store), out);
+  session.keep_in(&recorder);
+  if (host.resume) {
+    std::optional<std::int64_t> unfinished;
+    try {
+      if (recorder.store() != nullptr) unfinished = recorder.store()->latest_unfinished();
+      if (unfinished) {
+        if (const auto refusal = session.resume(recorder.store()->load(*unfinished))) {
+          out << "Cannot resume: " << *refusal << "; a new game begins." << std::endl;
+          unfinished.reset();
+        } else {
+          out << "Resuming game " << *unfinished << "." << std::endl;
+        }
+      } else {
+        out << "No unfinished game to resume; a new game begins." << std::endl;
+      }
+    } catch (const StoreError& error) {
+      recorder.fail(error.what());
+    }
+  }
+
   std::unique_ptr<EnetEndpoint> endpoint;
   try {
     endpoint = EnetEndpoint::listen(host.bind, host.port,
@@ -49,9 +85,12 @@ int run_headless_host(const HeadlessHost& host, std::ostream& out, std::ostream&
   const std::uint16_t port = endpoint->port();
   out << "Hosting VELTRIX on port " << port << ", join code " << join_code(local_ipv4(), port)
       << " (no secret: anyone who can reach this port may join or watch)" << std::endl;
-  int open = 0;
-  for (const SeatPlan& plan : seat_plans(host.lineup, true)) open += plan.kind == SeatKind::REMOTE ? 1 : 0;
-  out << "Waiting for " << open << (open == 1 ? " player" : " players") << " to join." << std::endl;
+  std::vector<std::string> waiting;
+  for (const SeatView& seat : session.state(0).seats) {
+    if (seat.kind == SeatKind::REMOTE) waiting.push_back(seat.name.empty() ? "anyone" : seat.name);
+  }
+  out << "Waiting for " << waiting.size() << (waiting.size() == 1 ? " player" : " players") << " to join: "
+      << list_form(waiting) << std::endl;
 
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -16,11 +17,15 @@ struct HeadlessHost {
   std::uint16_t port = DEFAULT_PORT;
   std::optional<std::uint32_t> seed;  // the die's digits; the clock's when absent
   Millis away_ms = 30'000;
+  // Where games are kept (none: nothing is kept), and whether the newest
+  // unfinished one goes on.
+  std::optional<std::filesystem::path> save_file;
+  bool resume = false;
 };
 
 // A table without a window: named seats are kept for the remote players of
 // those names, `remote` seats go to whoever joins, computer seats play at
-// once. Prints the port and join code, then the game's feed; returns the exit
+// once. A resumed game waits for its players to join again by name. Prints the port and join code, then the game's feed; returns the exit
 // status: 0 after the game is over, 1 when the network fails, 130 when
 // interrupted (the players are told the host left).
 int run_headless_host(const HeadlessHost& host, std::ostream& out, std::ostream& err);

@@ -194,15 +194,11 @@ void HostSession::act(PeerId id, Peer& peer, const Act& request, Millis now) {
   broadcast_state(now);
 }
 
-Outcome HostSession::command(const Command& request, Millis now) {
-  const int actor = match_.turn();
-  const std::size_t history_before = match_.history().history.size();
-  Outcome out = request.kind == CommandKind::ROLL ? match_.roll() : apply(match_, request);
-  if (!out.accepted()) return out;
+Event HostSession::event_of(int actor, const Command& command, const Outcome& out, std::size_t history_before) const {
   Event event;
   event.at = static_cast<std::uint32_t>(events_.size() + 1);
   event.actor = actor;
-  event.command = request.kind == CommandKind::ROLL ? roll_command(match_) : request;
+  event.command = command;
   event.new_game = out.new_game;
   event.rolled = out.rolled;
   event.banner = out.banner;
@@ -214,13 +210,61 @@ Outcome HostSession::command(const Command& request, Millis now) {
     const std::vector<std::string> sentences = HistoryService::refine_event(match_.history().get_events(-1));
     if (!sentences.empty()) event.sentence = sentences.back();
   }
-  broadcast_event(std::move(event));
+  return event;
+}
+
+Outcome HostSession::command(const Command& request, Millis now) {
+  const int actor = match_.turn();
+  const std::size_t history_before = match_.history().history.size();
+  Outcome out = request.kind == CommandKind::ROLL ? match_.roll() : apply(match_, request);
+  if (!out.accepted()) return out;
+  const Command kept = request.kind == CommandKind::ROLL ? roll_command(match_) : request;
+  if (recorder_ != nullptr) recorder_->record(match_, kept, out);
+  broadcast_event(event_of(actor, kept, out, history_before));
   if (match_.is_over()) {
     broadcast_state(now);
     Ended ended{EndReason::GAME_OVER, "Game Over"};
     outbox_.push_back({audience(), encode(HostMessage{ended})});
   }
   return out;
+}
+
+std::optional<std::string> HostSession::resume(const StoredGame& game) {
+  const auto seats = static_cast<int>(game.setup.player_names.size());
+  if (seats < 1 || seats > MAX_NET_SEATS) return "game " + std::to_string(game.id) + " has " + std::to_string(seats) + " seats";
+  TOTAL_PLAYERS = std::max(TOTAL_PLAYERS, seats);
+  std::vector<Seat> seated;
+  for (const std::string& name : game.setup.player_names) {
+    const auto planned = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& seat) {
+      return seat.plan.kind == SeatKind::COMPUTER && seat.plan.name == name;
+    });
+    Seat seat;
+    seat.plan = planned != seats_.end() ? planned->plan : SeatPlan{SeatKind::REMOTE, name};
+    seat.name = name;
+    seated.push_back(std::move(seat));
+  }
+  // The stored commands again, each told as the event it was.
+  events_.clear();
+  const Outcome begun = match_.start(game.setup);
+  broadcast_event(event_of(0, {CommandKind::FINISH, 0}, begun, 0));
+  for (std::size_t i = 0; i < game.commands.size(); ++i) {
+    const int actor = match_.turn();
+    const std::size_t history_before = match_.history().history.size();
+    const Outcome out = apply(match_, game.commands[i]);
+    if (!out.accepted()) {
+      events_.clear();
+      outbox_.clear();
+      return "command " + std::to_string(i + 1) + " of game " + std::to_string(game.id) + " is refused: " + *out.refused;
+    }
+    broadcast_event(event_of(actor, game.commands[i], out, history_before));
+  }
+  outbox_.clear();  // nobody has joined yet
+  if (match_.is_over()) return "game " + std::to_string(game.id) + " is over";
+  seats_ = std::move(seated);
+  shown_countdowns_.assign(seats_.size(), 0);
+  resumed_ = true;
+  if (recorder_ != nullptr) recorder_->resumed(game);
+  return std::nullopt;
 }
 
 void HostSession::refuse(PeerId id, Peer& peer, RefusalCode code, std::string text, bool strike) {
@@ -260,38 +304,40 @@ void HostSession::start(Millis now) {
   // The seating registry holds TOTAL_PLAYERS players: this process's table
   // is the one it is for.
   TOTAL_PLAYERS = std::max(TOTAL_PLAYERS, static_cast<int>(seats_.size()));
-  MatchSetup setup;
-  for (const Seat& seat : seats_) setup.player_names.push_back(seat.name);
-  setup.max_rounds = options_.rounds;
   started_ = true;
-  const Outcome out = match_.start(std::move(setup));
-  // The match seats the players in its own order: the seats follow it.
-  std::vector<Seat> seated;
-  for (int i = 0; i < match_.seats(); ++i) {
-    const auto found = std::find_if(seats_.begin(), seats_.end(),
-                                    [&](const Seat& seat) { return seat.name == match_.player(i)->name; });
-    seated.push_back(std::move(*found));
+  Outcome out;
+  if (!resumed_) {
+    MatchSetup setup;
+    for (const Seat& seat : seats_) setup.player_names.push_back(seat.name);
+    setup.max_rounds = options_.rounds;
+    out = match_.start(std::move(setup));
+    if (recorder_ != nullptr) recorder_->started();
+    // The match seats the players in its own order: the seats follow it.
+    std::vector<Seat> seated;
+    for (int i = 0; i < match_.seats(); ++i) {
+      const auto found = std::find_if(seats_.begin(), seats_.end(),
+                                      [&](const Seat& seat) { return seat.name == match_.player(i)->name; });
+      seated.push_back(std::move(*found));
+    }
+    seats_ = std::move(seated);
   }
-  seats_ = std::move(seated);
   for (auto& [id, peer] : peers_) {
     if (peer.seat == NO_SEAT) continue;
     for (std::size_t i = 0; i < seats_.size(); ++i) {
       if (seats_[i].peer == id) peer.seat = static_cast<int>(i);
     }
     send(id, Welcome{peer.seat, seats_[static_cast<std::size_t>(peer.seat)].token});
+    // A welcome starts the client's record afresh: a resumed game's so far.
+    for (const Event& event : events_) send(id, event);
   }
   computers_.clear();
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     const Skill skill = seats_[i].plan.kind == SeatKind::COMPUTER ? seats_[i].plan.skill : Skill::fair;
     computers_.emplace_back(skill, options_.computer_seed + static_cast<std::uint32_t>(i));
   }
-  Event event;
-  event.at = static_cast<std::uint32_t>(events_.size() + 1);
-  event.command = {CommandKind::FINISH, 0};
-  event.new_game = true;
-  event.feed = out.feed;
-  event.turn_began = out.turn_began;
-  broadcast_event(std::move(event));
+  if (!resumed_) broadcast_event(event_of(0, {CommandKind::FINISH, 0}, out, 0));
+  // A game kept just after a roll: the die settles now, as it would have.
+  if (match_.state() == TurnState::ROLLING) command({CommandKind::FINISH, 0}, now);
   broadcast_state(now);
 }
 

@@ -14,6 +14,7 @@
 #include "src/match/computer_player.hpp"
 #include "src/match/lineup.hpp"
 #include "src/net/protocol.hpp"
+#include "src/storage/game_recorder.hpp"
 
 namespace veltrix::net {
 
@@ -66,6 +67,15 @@ class HostSession {
  public:
   HostSession(std::vector<SeatPlan> seats, HostOptions options, DieDigits& digits);
 
+  // Keeps the game as it is played, as the window keeps its games; the
+  // recorder must outlive the session. Without one nothing is kept.
+  void keep_in(GameRecorder* recorder) { recorder_ = recorder; }
+  // Seats a stored game instead of a new one, before anyone joins: each seat
+  // stays a computer's when the set-up names it as one, and waits for the
+  // remote player of its name otherwise; the game goes on once every remote
+  // seat is taken again. The reason when the stored game cannot be replayed.
+  std::optional<std::string> resume(const StoredGame& game);
+
   void connected(PeerId peer, Millis now);
   void received(PeerId peer, std::span<const std::uint8_t> bytes, Millis now);
   void disconnected(PeerId peer, Millis now);
@@ -112,6 +122,8 @@ class HostSession {
   void start(Millis now);
   // Gives the match a command for the seat whose turn it is; false when refused.
   Outcome command(const Command& command, Millis now);
+  // The event of a command the match accepted.
+  Event event_of(int actor, const Command& command, const Outcome& out, std::size_t history_before) const;
   void broadcast_event(Event event);
   void broadcast_state(Millis now);
   void send(PeerId id, const HostMessage& message);
@@ -131,7 +143,9 @@ class HostSession {
   std::vector<std::uint16_t> shown_countdowns_;
   std::mt19937_64 tokens_;
   std::uint64_t refusals_ = 0;
+  GameRecorder* recorder_ = nullptr;
   bool started_ = false;
+  bool resumed_ = false;  // the match holds a stored game, already under way
 };
 
 }  // namespace veltrix::net

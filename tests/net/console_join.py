@@ -20,7 +20,8 @@ env = {k: v for k, v in os.environ.items() if k not in ("MAX_ROUNDS", "TOTAL_PLA
 
 with tempfile.TemporaryDirectory() as work:  # no .env file of anyone's
     host = subprocess.Popen(
-        [veltrix, "--host", "0", "--headless", "--players", "Ann,cpu,remote", "--rounds", "3", "--seed", "7"],
+        [veltrix, "--host", "0", "--headless", "--players", "Ann,cpu,remote", "--rounds", "3", "--seed", "7",
+         "--no-save"],
         cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     first = host.stdout.readline()
     found = re.match(r"Hosting VELTRIX on port (\d+), join code [0-9A-Z]{5}-[0-9A-Z]{5} \(no secret", first)

@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
+
+#include "src/storage/game_store.hpp"
 
 #include "src/net/client_session.hpp"
 #include "tests/src/net/net_fixture.hpp"
@@ -256,6 +259,52 @@ TEST(HostSessionTest, AFloodIsCutToTheRate) {
   for (int i = 0; i < 25; ++i) table.send(1, {PROTOCOL_VERSION, 99});
   EXPECT_EQ(refused(RefusalCode::MALFORMED), 29 + 20);
   EXPECT_FALSE(table.removed(1));
+}
+
+TEST(HostSessionTest, AKeptGameResumesWhenItsPlayersJoinAgain) {
+  const std::vector<SeatPlan> seats = {{SeatKind::REMOTE, "Ann"}, {SeatKind::REMOTE, "Bob"}, {SeatKind::COMPUTER, "CPU 1"}};
+  std::ostringstream console;
+  GameRecorder recorder(GameStore::open(":memory:"), console);
+  std::vector<Event> before;
+  {
+    Table table(seats, rounds(8), 21);
+    table.host().keep_in(&recorder);
+    table.join(1, {"Ann"});
+    table.join(2, {"Bob"});
+    std::map<PeerId, Bot> bots{{1, Bot(1)}, {2, Bot(2)}};
+    // Some turns, then the host goes.
+    for (int step = 0; step < 15; ++step) {
+      table.tick();
+      for (auto& [id, bot] : bots) {
+        if (auto bytes = bot.next(table.client(id))) table.send(id, *bytes);
+      }
+    }
+    ASSERT_FALSE(table.host().over());
+    before = table.host().events();
+  }
+  const auto unfinished = recorder.store()->latest_unfinished();
+  ASSERT_TRUE(unfinished);
+
+  Table table(seats, rounds(8), 99);
+  table.host().keep_in(&recorder);
+  ASSERT_EQ(table.host().resume(recorder.store()->load(*unfinished)), std::nullopt);
+  // The kept game holds whole turns: it is the game before, up to its last turn's end.
+  ASSERT_LE(table.host().events().size(), before.size());
+  EXPECT_GT(table.host().events().size(), 10u);
+  for (std::size_t i = 0; i < table.host().events().size(); ++i) EXPECT_EQ(table.host().events()[i], before[i]) << i;
+
+  table.join(1, {"Bob"});
+  table.tick();
+  EXPECT_FALSE(table.host().started()) << "Ann has not joined again";
+  table.join(2, {"Ann"});
+  table.tick();
+  ASSERT_TRUE(table.host().started());
+  std::map<PeerId, Bot> bots{{1, Bot(3)}, {2, Bot(4)}};
+  table.play(bots);
+  ASSERT_TRUE(table.host().over());
+  table.expect_same_game();
+  EXPECT_FALSE(recorder.store()->latest_unfinished());
+  EXPECT_EQ(console.str(), "");
 }
 
 TEST(HostSessionTest, ASpectatorCannotActAndANameInUseWatches) {

@@ -13,6 +13,7 @@
 #include "src/configs/constants.hpp"
 #include "src/match/lineup.hpp"
 #include "src/net/headless_host.hpp"
+#include "src/net/watch_feed.hpp"
 #include "src/platform/env_file.hpp"
 #include "src/storage/game_table.hpp"
 #include "ui/game/Game.hpp"
@@ -22,6 +23,7 @@ namespace {
 constexpr std::string_view USAGE =
     "Usage: veltrix [--help] [--players LIST] [--rounds N] [--resume] [--no-save] [--games]\n"
     "               [--replay [GAME]] [--scale FACTOR] [--host [PORT] --headless [--seed N]]\n"
+    "               [--join HOST[:PORT] --watch]\n"
     "A dice battle for five players sharing one mouse.\n"
     "  --players LIST  the seats, comma-separated: a name (at most 16 characters), or\n"
     "                  cpu, cpu:easy, cpu:fair or cpu:ruthless for a computer seat, or\n"
@@ -31,6 +33,8 @@ constexpr std::string_view USAGE =
     "                  the players join with veltrix-console --join HOST[:PORT] --name NAME\n"
     "  --headless      host without a window: named seats wait for remote players of\n"
     "                  those names, remote seats for anyone; exits when the game is over\n"
+    "  --join HOST[:PORT] --watch  watch a network game in the window (HOST may be the\n"
+    "                  host's join code); a seat is played with veltrix-console --join\n"
     "  --seed N        the host's dice from seed N (a game that replays, for tests)\n"
     "                  (with --host, --resume goes on with the newest unfinished game,\n"
     "                  and its players join again by name)\n"
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
   std::optional<std::uint16_t> host_port;
   bool headless = false;
   std::optional<std::uint32_t> seed;
+  std::optional<veltrix::net::JoinTarget> join;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -135,7 +140,17 @@ int main(int argc, char** argv) {
       seed = static_cast<std::uint32_t>(std::stoul(std::string(value)));
       continue;
     }
-    if (arg == "--headless") {
+    if (arg == "--join" && i + 1 < argc) {
+      join = veltrix::net::parse_join_target(argv[++i]);
+      if (!join) {
+        std::cerr << "veltrix: --join needs HOST, HOST:PORT or a join code\n";
+        return 2;
+      }
+      continue;
+    }
+    if (arg == "--watch") {
+      // The window only watches; a seat is played from a terminal for now.
+    } else if (arg == "--headless") {
       headless = true;
     } else if (arg == "--resume") {
       options.resume = true;
@@ -176,6 +191,10 @@ int main(int argc, char** argv) {
 
   const bool open_seats = options.lineup && std::any_of(options.lineup->seats.begin(), options.lineup->seats.end(),
                                                        [](const veltrix::SeatChoice& seat) { return seat.remote; });
+  if (join && (host_port || options.replay)) {
+    std::cerr << "veltrix: --join watches another host's game; it cannot host or replay\n";
+    return 2;
+  }
   if (host_port && options.replay) {
     std::cerr << "veltrix: --replay plays back in a window; it cannot be hosted\n";
     return 2;
@@ -213,6 +232,23 @@ int main(int argc, char** argv) {
     table.save_file = options.save_file;
     table.resume = options.resume;
     return veltrix::net::run_headless_host(table, std::cout, std::cerr);
+  }
+
+  std::unique_ptr<veltrix::net::WatchFeed> feed;
+  if (join) {
+    auto joined = veltrix::net::WatchFeed::join(*join, std::cout);
+    if (const auto* refusal = std::get_if<std::string>(&joined)) {
+      std::cerr << "veltrix: " << *refusal << '\n';
+      return 1;
+    }
+    feed = std::get<std::unique_ptr<veltrix::net::WatchFeed>>(std::move(joined));
+    options.live = feed->game();
+    options.live_commands = [&feed](std::vector<veltrix::Command>& commands) { feed->poll(commands); };
+    veltrix::TOTAL_PLAYERS = static_cast<int>(options.live->setup.player_names.size());
+    options.save_file.reset();
+    // Each seat is shown under its player's name; the host plays them all.
+    options.lineup = veltrix::Lineup{};
+    for (const std::string& name : options.live->setup.player_names) options.lineup->seats.push_back({name, std::nullopt});
   }
 
   // The launcher and the task bar match the window to its desktop entry by this class.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -44,6 +45,9 @@ struct GameOptions {
   // Play a kept game back instead (0: the newest that ended); nothing is saved.
   std::optional<std::int64_t> replay;
   std::optional<double> scale;  // every measure's factor; from the window's size when absent
+  // A game watched over the network: played back as its commands come.
+  std::optional<StoredGame> live;
+  std::function<void(std::vector<Command>&)> live_commands;
 };
 
 // What a computer seat shows before it acts, so people can follow its move.

@@ -10,6 +10,8 @@ namespace {
 // Frames between two commands at the slowest speed: time to read each move.
 constexpr int PACE_FRAMES = 50;
 constexpr int FASTEST = 8;
+// Commands a watched game may lag behind its host before they come at once.
+constexpr std::size_t LIVE_BACKLOG = 4;
 
 }  // namespace
 
@@ -37,6 +39,11 @@ void Game::load_playback(const GameOptions& options) {
 void Game::advance_playback() {
   if (!playback_) return;
   Playback& p = *playback_;
+  if (options_.live_commands) {
+    options_.live_commands(p.game.commands);
+    // A watching window keeps up with the table.
+    if (p.game.commands.size() - p.next > LIVE_BACKLOG) p.wait = 0;
+  }
   // A roll's settling is its finishing command: the die gives it as it lands.
   while (p.next < p.game.commands.size() && p.game.commands[p.next].kind == CommandKind::FINISH) ++p.next;
   if (p.paused || p.next >= p.game.commands.size() || match_.state() == TurnState::ROLLING) return;

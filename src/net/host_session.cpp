@@ -165,6 +165,7 @@ void HostSession::hello(PeerId id, Peer& peer, const Hello& greeting, Millis now
   // The game so far, so the new window shows the same feed and can replay it.
   for (const Event& event : events_) send(id, event);
   broadcast_state(now);
+  if (over()) send(id, Ended{EndReason::GAME_OVER, "Game Over"});
 }
 
 void HostSession::act(PeerId id, Peer& peer, const Act& request, Millis now) {

@@ -29,6 +29,8 @@ class WatchFeed {
   // Appends the commands that came since the last call; says once on `out`
   // when the game ends or the host leaves.
   void poll(std::vector<Command>& commands);
+  // The game is over, or the host has gone.
+  bool ended() const { return gone_ || session_.ended().has_value(); }
 
  private:
   WatchFeed(std::unique_ptr<EnetEndpoint> endpoint, std::ostream& out);

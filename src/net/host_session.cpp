@@ -61,6 +61,7 @@ void HostSession::connected(PeerId id, Millis now) {
   Peer peer;
   peer.allowance = options_.rate_burst;
   peer.last = now;
+  peer.since = now;
   peers_[id] = peer;
 }
 
@@ -348,6 +349,9 @@ bool HostSession::played_here(int seat) const {
 }
 
 void HostSession::tick(Millis now) {
+  for (const auto& [id, peer] : peers_) {
+    if (!peer.greeted && !peer.removed && now - peer.since >= options_.hello_ms) remove(id, "No hello came.");
+  }
   if (!started_) {
     const bool full = !seats_.empty() && std::all_of(seats_.begin(), seats_.end(), [](const Seat& seat) {
       return seat.plan.kind != SeatKind::REMOTE || seat.peer.has_value();

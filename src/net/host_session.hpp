@@ -43,6 +43,7 @@ struct HostOptions {
   double rate_per_second = 20;    // messages a peer may send, on average
   double rate_burst = 30;         // and at once
   std::size_t max_spectators = 32;
+  Millis hello_ms = 10'000;       // a connection that has not said who it is by then is closed
   std::uint32_t computer_seed = 1;  // the computer players' own randomness
 };
 
@@ -111,6 +112,7 @@ class HostSession {
     int seat = NO_SEAT;
     double allowance = 0;
     Millis last = 0;
+    Millis since = 0;  // when it connected
     int strikes = 0;
     bool removed = false;  // told to go; what it still sends is dropped
   };

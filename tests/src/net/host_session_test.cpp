@@ -261,6 +261,17 @@ TEST(HostSessionTest, AFloodIsCutToTheRate) {
   EXPECT_FALSE(table.removed(1));
 }
 
+TEST(HostSessionTest, AConnectionThatNeverSaysHelloIsClosed) {
+  Table table({{SeatKind::REMOTE, ""}}, rounds(2), 3);
+  table.host().connected(7, table.now);
+  table.now += 9'999;
+  table.tick();
+  EXPECT_FALSE(table.removed(7));
+  table.now += 1;
+  table.tick();
+  EXPECT_TRUE(table.removed(7));
+}
+
 TEST(HostSessionTest, AKeptGameResumesWhenItsPlayersJoinAgain) {
   const std::vector<SeatPlan> seats = {{SeatKind::REMOTE, "Ann"}, {SeatKind::REMOTE, "Bob"}, {SeatKind::COMPUTER, "CPU 1"}};
   std::ostringstream console;

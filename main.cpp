@@ -23,7 +23,7 @@ namespace {
 constexpr std::string_view USAGE =
     "Usage: veltrix [--help] [--players LIST] [--rounds N] [--resume] [--no-save] [--games]\n"
     "               [--replay [GAME]] [--scale FACTOR] [--host [PORT] --headless [--seed N]]\n"
-    "               [--join HOST[:PORT] --watch]\n"
+    "               [--join HOST[:PORT] (--name NAME [--token N] | --watch)]\n"
     "A dice battle for five players sharing one mouse.\n"
     "  --players LIST  the seats, comma-separated: a name (at most 16 characters), or\n"
     "                  cpu, cpu:easy, cpu:fair or cpu:ruthless for a computer seat, or\n"
@@ -33,8 +33,8 @@ constexpr std::string_view USAGE =
     "                  the players join with veltrix-console --join HOST[:PORT] --name NAME\n"
     "  --headless      host without a window: named seats wait for remote players of\n"
     "                  those names, remote seats for anyone; exits when the game is over\n"
-    "  --join HOST[:PORT] --watch  watch a network game in the window (HOST may be the\n"
-    "                  host's join code); a seat is played with veltrix-console --join\n"
+    "  --join HOST[:PORT] --name NAME [--token N]  play a seat of a network game in the\n"
+    "                  window (HOST may be the host's join code), or watch it with --watch\n"
     "  --seed N        the host's dice from seed N (a game that replays, for tests)\n"
     "                  (with --host, --resume goes on with the newest unfinished game,\n"
     "                  and its players join again by name)\n"
@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::optional<std::uint32_t> seed;
   std::optional<veltrix::net::JoinTarget> join;
+  bool watch = false;
+  veltrix::net::Hello hello{"Window", 0, true};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -148,8 +150,25 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    if ((arg == "--name" || arg == "--token") && i + 1 < argc) {
+      const std::string_view value = argv[++i];
+      if (arg == "--name") {
+        if (const auto refusal = veltrix::name_refusal(value, {})) {
+          std::cerr << "veltrix: --name: " << *refusal << '\n';
+          return 2;
+        }
+        hello.name = std::string(value);
+        hello.watch = false;
+      } else if (value.empty() || value.size() > 19 || value.find_first_not_of("0123456789") != std::string_view::npos) {
+        std::cerr << "veltrix: --token needs the number printed on joining\n";
+        return 2;
+      } else {
+        hello.token = std::stoull(std::string(value));
+      }
+      continue;
+    }
     if (arg == "--watch") {
-      // The window only watches; a seat is played from a terminal for now.
+      watch = true;
     } else if (arg == "--headless") {
       headless = true;
     } else if (arg == "--resume") {
@@ -236,7 +255,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<veltrix::net::WatchFeed> feed;
   if (join) {
-    auto joined = veltrix::net::WatchFeed::join(*join, std::cout);
+    if (watch) hello.watch = true;
+    auto joined = veltrix::net::WatchFeed::join(*join, hello, std::cout);
     if (const auto* refusal = std::get_if<std::string>(&joined)) {
       std::cerr << "veltrix: " << *refusal << '\n';
       return 1;
@@ -244,6 +264,10 @@ int main(int argc, char** argv) {
     feed = std::get<std::unique_ptr<veltrix::net::WatchFeed>>(std::move(joined));
     options.live = feed->game();
     options.live_commands = [&feed](std::vector<veltrix::Command>& commands) { feed->poll(commands); };
+    if (feed->seat() != veltrix::net::NO_SEAT) {
+      options.live_seat = feed->seat();
+      options.live_send = [&feed](const veltrix::Command& command) { feed->send(command); };
+    }
     veltrix::TOTAL_PLAYERS = static_cast<int>(options.live->setup.player_names.size());
     options.save_file.reset();
     // Each seat is shown under its player's name; the host plays them all.

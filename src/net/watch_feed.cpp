@@ -14,14 +14,16 @@ constexpr Millis CONNECT_MS = 10'000;
 
 }  // namespace
 
-WatchFeed::WatchFeed(std::unique_ptr<EnetEndpoint> endpoint, std::ostream& out)
-    : endpoint_(std::move(endpoint)), session_(Hello{"Window", 0, true}), out_(out) {}
+WatchFeed::WatchFeed(std::unique_ptr<EnetEndpoint> endpoint, const Hello& hello, std::ostream& out)
+    : endpoint_(std::move(endpoint)), session_(hello), out_(out) {}
 
 WatchFeed::~WatchFeed() = default;
 
-std::variant<std::unique_ptr<WatchFeed>, std::string> WatchFeed::join(const JoinTarget& target, std::ostream& out) {
+std::variant<std::unique_ptr<WatchFeed>, std::string> WatchFeed::join(const JoinTarget& target, const Hello& hello,
+                                                                     std::ostream& out) {
   try {
-    std::unique_ptr<WatchFeed> feed(new WatchFeed(EnetEndpoint::connect(target.host, target.port, MAX_HOST_MESSAGE), out));
+    std::unique_ptr<WatchFeed> feed(
+        new WatchFeed(EnetEndpoint::connect(target.host, target.port, MAX_HOST_MESSAGE), hello, out));
     const Millis until = steady_millis() + CONNECT_MS;
     bool told = false;
     for (;;) {
@@ -33,7 +35,11 @@ std::variant<std::unique_ptr<WatchFeed>, std::string> WatchFeed::join(const Join
       }
       if (feed->session_.welcomed() && !told) {
         told = true;
-        out << "Watching " << target.host << ":" << target.port << "; waiting for its game to begin." << std::endl;
+        out << (feed->seat() == NO_SEAT ? "Watching " : "Playing a seat at ") << target.host << ":" << target.port
+            << "; waiting for its game to begin." << std::endl;
+        if (feed->seat() != NO_SEAT) {
+          out << "To take the seat back after a drop: --token " << feed->session_.token() << std::endl;
+        }
       }
     }
     return feed;
@@ -58,6 +64,7 @@ bool WatchFeed::service(int timeout_ms) {
       gone_ = true;
       return false;
     }
+    if (const auto* refusal = std::get_if<Refusal>(&*message)) out_ << "The host refused: " << escape_text(refusal->text) << std::endl;
     if (const auto* ended = std::get_if<Ended>(&*message)) {
       if (ended->reason != EndReason::GAME_OVER) out_ << escape_text(ended->text) << std::endl;
     }
@@ -85,6 +92,15 @@ StoredGame WatchFeed::game() const {
   game.setup.seated = true;
   game.commands = commands_from(0);
   return game;
+}
+
+void WatchFeed::send(const Command& command) {
+  if (gone_ || !session_.state() || sent_at_ == session_.state()->at) return;
+  if (const std::optional<Bytes> bytes = session_.act(command)) {
+    sent_at_ = session_.state()->at;
+    endpoint_->send(EnetEndpoint::SERVER, *bytes);
+    endpoint_->flush();
+  }
 }
 
 void WatchFeed::poll(std::vector<Command>& commands) {

@@ -36,7 +36,7 @@ TEST(WatchFeedTest, TheCommandsReplayToTheHostsGame) {
   while (port == 0) std::this_thread::yield();
 
   std::ostringstream out;
-  auto joined = WatchFeed::join({"127.0.0.1", port}, out);
+  auto joined = WatchFeed::join({"127.0.0.1", port}, Hello{"Window", 0, true}, out);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<WatchFeed>>(joined)) << std::get<std::string>(joined);
   WatchFeed& feed = *std::get<std::unique_ptr<WatchFeed>>(joined);
   StoredGame game = feed.game();

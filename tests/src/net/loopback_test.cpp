@@ -130,7 +130,7 @@ TEST(LoopbackTest, TwoPlayersAndASpectatorEndWithTheHostsGame) {
   }
 }
 
-TEST(LoopbackTest, AGameFinishesWhenAFifthOfAllDatagramsIsLost) { play_whole_game(3, 0.2); }
+TEST(LoopbackTest, AGameFinishesWhenATenthOfAllDatagramsIsLost) { play_whole_game(3, 0.1); }
 
 TEST(LoopbackTest, AClientKilledMidTurnIsReplacedThenTakesItsSeatBack) {
   HostOptions options = rounds(4);

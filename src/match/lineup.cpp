@@ -79,6 +79,12 @@ std::variant<Lineup, std::string> parse_players(std::string_view list) {
       lineup.seats.push_back(seat);
       continue;
     }
+    if (entry == "remote") {
+      SeatChoice seat;
+      seat.remote = true;
+      lineup.seats.push_back(seat);
+      continue;
+    }
     if (auto refusal = name_refusal(entry, taken)) return "'" + std::string(entry) + "': " + *refusal;
     taken.emplace_back(entry);
     lineup.seats.push_back(SeatChoice{std::string(entry), std::nullopt});

@@ -21,6 +21,7 @@ struct SeatChoice {
   std::string name;
   std::optional<Skill> computer;  // a person plays the seat when absent
   int face = -1;                  // the avatar; the seat's own when negative
+  bool remote = false;            // left open for a player who joins over the network
 
   bool operator==(const SeatChoice&) const = default;
 };
@@ -42,7 +43,9 @@ std::optional<std::string> name_refusal(std::string_view name, const std::vector
 std::size_t character_count(std::string_view text);
 
 // Reads a comma-separated list of seats: a name, or `cpu` / `cpu:easy`,
-// `cpu:fair`, `cpu:ruthless` for a computer seat (fair when unnamed), 1 to
+// `cpu:fair`, `cpu:ruthless` for a computer seat (fair when unnamed), or
+// `remote` for a seat left open for a network player (its name is the one the
+// player joins with; it is empty until then), 1 to
 // MAX_SEATS entries. Computer seats are called "CPU 1", "CPU 2", ... (skipping
 // names already taken). The result is the lineup or the reason it was refused.
 std::variant<Lineup, std::string> parse_players(std::string_view list);

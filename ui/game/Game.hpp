@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -48,6 +49,13 @@ struct GameOptions {
   // START of the set-up screen keeps its seats in the seats file, and a run
   // without a lineup plays the kept one (ui/game/choosing_seats.cpp).
   bool remember_seats = false;
+  // A game watched over the network: played back as its commands come.
+  std::optional<StoredGame> live;
+  std::function<void(std::vector<Command>&)> live_commands;
+  // The watched game's seat played in this window, and where its commands go
+  // (to the host, which sends them back with the others once accepted).
+  int live_seat = -1;
+  std::function<void(const Command&)> live_send;
 };
 
 // What a computer seat shows before it acts, so people can follow its move.
@@ -130,6 +138,11 @@ class Game {
   // Playing a kept game back (ui/game/playback.cpp): Space pauses, Right steps,
   // F plays faster.
   bool playing_back() const { return playback_.has_value(); }
+  // Input is ignored: a kept game played back, or a watched one without a seat here.
+  bool input_closed() const { return playback_.has_value() && !options_.live_send; }
+  // In a watched game with a seat here, gives the command to the host: true
+  // when the input is the host's to judge and nothing is applied here.
+  bool forwarded(const Command& command);
   void playback_key(SDL_Keycode key);
   // The set-up screen (ui/game/choosing_seats.cpp): SEATS in the welcome's
   // sidebar, or S, opens it; its START plays the seats chosen, BACK leaves

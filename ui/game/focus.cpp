@@ -44,7 +44,8 @@ void FocusRing::follow(std::uint64_t question) {
 std::vector<FocusItem> Game::focus_items() const { return FocusRing::items(match_, buttons_); }
 
 void Game::pick_seat(int seat) {
-  if (seat >= 0 && seat < seats() && match_.may_pick(seat)) present(match_.pick_target(seat));
+  if (seat < 0 || seat >= seats() || !match_.may_pick(seat)) return;
+  if (!forwarded(Command{CommandKind::PICK, seat})) present(match_.pick_target(seat));
 }
 
 void Game::follow_focus() {

@@ -101,13 +101,13 @@ bool Game::dispatch(const SDL_Event& event, SDL_Point p) {
       if (key == SDLK_m) toggle_mute();
     }
     // A game played back takes only its own keys: pause, step, faster.
-    if (playback_) {
+    if (input_closed()) {
       if (event.key.repeat == 0) playback_key(key);
     } else {
       handle_key(event.key);
     }
   } else if (const std::optional<Intent> intent = pads_.handle(event)) {
-    if (!playback_) act(*intent);
+    if (!input_closed()) act(*intent);
   }
   manager_->process_events(event);
   return true;

@@ -32,7 +32,7 @@ Colour colour_of(Tone tone) {
 
 void Game::handle_input(const SDL_Event& event, int mx, int my) {
   // A game played back takes its commands from its log only.
-  if (playback_) return;
+  if (input_closed()) return;
   if (setup_) {
     finish_setup(setup_->handle(event));
     return;
@@ -49,7 +49,8 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
     const std::optional<Option> option = option_from_action_id((*pressed)->action);
     if (!option) return;
     if (*option == Option::RESTART) {
-      restart_game();
+      if (!options_.live_send) restart_game();
+    } else if (forwarded(Command{CommandKind::CHOOSE, static_cast<int>(*option)})) {
     } else if (!computer_turn()) {
       present(keep(Command{CommandKind::CHOOSE, static_cast<int>(*option)}, match_.choose(*option)));
     }
@@ -58,6 +59,7 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
   // A computer seat's moves are its own; people watch them.
   if (event.type != SDL_MOUSEBUTTONDOWN || computer_turn()) return;
   if (dice_ && inside(dice_->rect, mx, my)) {
+    if (forwarded(Command{CommandKind::ROLL})) return;
     const Outcome rolled = match_.roll();
     if (rolled.accepted()) {
       present(keep(roll_command(match_), rolled));
@@ -66,6 +68,7 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
   }
   for (int seat = 0; seat < seats(); ++seat) {
     if (inside(token(seat).rect, mx, my) && match_.may_pick(seat)) {
+      if (forwarded(Command{CommandKind::PICK, seat})) break;
       present(keep(Command{CommandKind::PICK, seat}, match_.pick_target(seat)));
       break;
     }
@@ -90,6 +93,7 @@ void Game::advance_effects() {
 }
 
 void Game::roll_dice(std::optional<Face> face) {
+  if (!face && forwarded(Command{CommandKind::ROLL})) return;
   const Outcome rolled = face ? match_.roll(*face) : match_.roll();
   present(keep(roll_command(match_), rolled));
 }

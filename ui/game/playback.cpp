@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -10,6 +11,8 @@ namespace {
 // Frames between two commands at the slowest speed: time to read each move.
 constexpr int PACE_FRAMES = 50;
 constexpr int FASTEST = 8;
+// Commands a watched game may lag behind its host before they come at once.
+constexpr std::size_t LIVE_BACKLOG = 4;
 
 }  // namespace
 
@@ -37,6 +40,11 @@ void Game::load_playback(const GameOptions& options) {
 void Game::advance_playback() {
   if (!playback_) return;
   Playback& p = *playback_;
+  if (options_.live_commands) {
+    options_.live_commands(p.game.commands);
+    // A watching window keeps up with the table.
+    if (p.game.commands.size() - p.next > LIVE_BACKLOG) p.wait = 0;
+  }
   // A roll's settling is its finishing command: the die gives it as it lands.
   while (p.next < p.game.commands.size() && p.game.commands[p.next].kind == CommandKind::FINISH) ++p.next;
   if (p.paused || p.next >= p.game.commands.size() || match_.state() == TurnState::ROLLING) return;
@@ -46,6 +54,24 @@ void Game::advance_playback() {
   }
   present(apply(match_, p.game.commands[p.next++]));
   p.wait = PACE_FRAMES / p.speed;
+}
+
+bool Game::forwarded(const Command& command) {
+  if (!options_.live_send) return false;
+  // Only once the window shows the game as the host has it, in this seat's turn.
+  const bool caught_up = playback_ && playback_->next >= playback_->game.commands.size() &&
+                         match_.state() != TurnState::ROLLING;
+  if (!caught_up || match_.is_over() || match_.turn() != options_.live_seat) return true;
+  // Only what the match here would take: the host counts refusals against the window.
+  const std::vector<Option> offered = match_.offered_options();
+  const bool valid =
+      command.kind == CommandKind::ROLL     ? match_.state() == TurnState::IDLE
+      : command.kind == CommandKind::PICK   ? match_.may_pick(command.arg)
+      : command.kind == CommandKind::CHOOSE ? std::find(offered.begin(), offered.end(), static_cast<Option>(command.arg)) !=
+                                                  offered.end()
+                                            : false;
+  if (valid) options_.live_send(command);
+  return true;
 }
 
 void Game::playback_key(SDL_Keycode key) {

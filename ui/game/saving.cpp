@@ -21,7 +21,9 @@ constexpr const char* NEW_GAME_ACTION = "new_game";
 
 void Game::open_store(const GameOptions& options) {
   std::unique_ptr<GameStore> store;
-  if (options.replay) {
+  if (options.live) {
+    playback_ = Playback{*options.live};
+  } else if (options.replay) {
     load_playback(options);
   } else if (options.save_file) {
     try {

@@ -74,6 +74,8 @@ bool Game::press_seats_button(int button_id) {
 
 void Game::open_setup() {
   if (setup_ || playback_ || !at_welcome()) return;
+  // The keys panel belongs to the arena; Esc on the set-up screen means BACK.
+  key_overlay_ = false;
   Lineup current = options_.lineup ? *options_.lineup : profile_lineup();
   if (options_.rounds) current.rounds = options_.rounds;
   SeatSetup setup(current, MAX_ROUNDS, face_names());

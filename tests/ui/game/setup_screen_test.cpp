@@ -134,6 +134,17 @@ TEST_F(SetupScreenTest, SeatsIsOfferedOnlyAtTheWelcome) {
   EXPECT_EQ(game->setup_screen(), nullptr);
 }
 
+TEST_F(SetupScreenTest, OpeningClosesTheKeysPanel) {
+  push_key(SDLK_F1);
+  run_frame();
+  ASSERT_TRUE(game->key_overlay_shown());
+  push_key(SDLK_s);
+  push_text("s");
+  run_frame();
+  ASSERT_NE(game->setup_screen(), nullptr);
+  EXPECT_FALSE(game->key_overlay_shown());
+}
+
 TEST_F(SetupScreenTest, BackLeavesEverythingAsItWas) {
   const HistoryService* history = &game->match().history();
   const std::vector<std::string> before = seated_names();

@@ -103,7 +103,8 @@ TEST(SeatSettingsTest, AFileThatCannotBeReadIsIgnored) {
   const Case cases[] = {
       {"a folder", [&] { std::filesystem::create_directories(path); }},
       {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-      {"too large", [&] { std::ofstream(path) << valid << std::string(70 * 1024, '#') << '\n'; }},
+      // Blank lines are skipped, so only the size refuses it.
+      {"too large", [&] { std::ofstream(path) << valid << std::string(70 * 1024, '\n'); }},
       {"bytes", [&] {
          const char bytes[] = "seat human 0 \xFF\xFE\0Ann\nseat human 1 B\n";
          std::ofstream(path) << std::string(bytes, sizeof bytes - 1);

@@ -117,6 +117,7 @@ void Game::finish_setup(SetupScreen::Result result) {
 
 void Game::play_chosen(const Lineup& lineup) {
   options_.lineup = lineup;
+  seats_chosen_ = true;
   options_.rounds.reset();  // the rounds chosen are the game's
   // The seating registry takes as many players as the lineup has.
   TOTAL_PLAYERS = static_cast<int>(lineup.seats.size());

@@ -313,6 +313,28 @@ TEST_F(SetupScreenTest, FewerSeatsChosenStillResumeALargerGame) {
   EXPECT_EQ(game->match().history().history.size(), 1u);
 }
 
+TEST_F(SetupScreenTest, TheKeptGameResumesAfterStartWithFewerSeats) {
+  // TOTAL_PLAYERS set by hand; START then plays two seats.
+  ScopedEnv seats_env{"TOTAL_PLAYERS", "5"};
+  game.reset();
+  testing::reset_rules_state();
+  options.save_file = dir / "data" / "veltrix.db";
+  game = std::make_unique<ui::Game>(options);
+  roll(ActiveFace::RECOVER);
+  game.reset();
+  testing::reset_rules_state();
+  game = std::make_unique<ui::Game>(options);
+  open();
+  while (screen().setup().seats() > 2) press_setup("remove:0");
+  press_setup("start");
+  ASSERT_EQ(game->seats(), 2);
+  ASSERT_EQ(TOTAL_PLAYERS, 2);
+  press_among(game->saving_buttons(), "resume");
+  EXPECT_EQ(game->seats(), 5);
+  EXPECT_EQ(game->match().turn(), 1);
+  EXPECT_EQ(game->match().history().history.size(), 1u);
+}
+
 TEST_F(SetupScreenTest, APadMovesPressesAndGoesBack) {
   open();
   game->act(ui::Intent::NEXT);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "src/utils/utf8.hpp"
 #include "ui/platform/fonts.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
 #include "ui/theme/frame_ticks.hpp"
@@ -360,11 +359,12 @@ SetupScreen::Result SetupScreen::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT: {
       if (!typing()) return Result::NONE;
       composing_.clear();
-      // One character at a time, so that what fits of a long paste gets in.
+      // One character as it shows at a time, so that what fits of a long
+      // paste gets in and an emoji goes in whole or not at all.
       std::string_view text = event.text.text;
       bool any = false;
       while (!text.empty()) {
-        const std::size_t length = std::max<std::size_t>(1, utf8::decode(text).length);
+        const std::size_t length = first_cluster_length(text);
         any = setup_.type(focused_.seat, text.substr(0, length)) || any;
         text.remove_prefix(std::min(length, text.size()));
       }

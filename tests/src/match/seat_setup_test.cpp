@@ -111,6 +111,7 @@ TEST(SeatSetupTest, BackspaceTakesAWholeEmoji) {
       {"Ann❤️", "Ann"},                // with its variation selector
       {"A👍🏽", "A"},                   // with its skin tone
       {"A👩‍👩‍👧", "A"},                 // joined into one
+      {"A👨‍", "A"},                     // a joiner left at the end
       {"Zoë", "Zo"},
   };
   for (const auto& c : cases) {
@@ -121,6 +122,23 @@ TEST(SeatSetupTest, BackspaceTakesAWholeEmoji) {
     EXPECT_TRUE(setup.erase(0));
     EXPECT_EQ(setup.seat(0).name.text(), c.left) << c.typed;
   }
+}
+
+TEST(SeatSetupTest, AClusterIsACharacterWithItsModifiersAndJoins) {
+  const struct {
+    const char* text;
+    std::size_t length;
+  } cases[] = {
+      {"", 0},
+      {"Ab", 1},
+      {"ëx", 2},
+      {"👍🏽A", 8},           // skin tone
+      {"❤️A", 6},            // variation selector
+      {"👩‍👩‍👧A", 18},        // a family of three joined
+      {"👨‍", 7},             // a joiner with nothing after it
+      {"\xFF\xFE", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(first_cluster_length(c.text), c.length) << c.text;
 }
 
 TEST(SeatSetupTest, FacesKindsAndRoundsCycleAndClamp) {

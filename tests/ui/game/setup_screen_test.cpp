@@ -199,6 +199,9 @@ TEST_F(SetupScreenTest, NamesAreTypedThroughTextInput) {
   run_frame();
   EXPECT_EQ(screen().focused(), (Item{Part::KIND, 1}));
   EXPECT_EQ(name(1), "🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲");
+  // An emoji that would not fit whole stays out.
+  retype(1, "123456789012👨‍👩‍👧");
+  EXPECT_EQ(name(1), "123456789012");
   game->draw_frame();
 }
 

@@ -9,12 +9,6 @@ namespace veltrix {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The last code point of a text (0 for none or a broken one).
 char32_t last_code_point(const std::string& text) {
   std::size_t start = text.size();

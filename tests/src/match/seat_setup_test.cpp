@@ -177,8 +177,11 @@ TEST(SeatSetupTest, TheLineupHoldsWhatWasChosen) {
   setup.cycle_face(1, 5);
   setup.cycle_kind(1, 1);
   setup.add_seat();
+  while (setup.erase(2)) {
+  }
+  setup.type(2, " Ann ");  // played without the blanks around it
   setup.step_rounds(2);
-  const Lineup expected{{{"Ann 🐉", std::nullopt, 0}, {"Bob", Skill::ruthless, 6}, {"Peluna", std::nullopt, 1}}, 9};
+  const Lineup expected{{{"Ann 🐉", std::nullopt, 0}, {"Bob", Skill::ruthless, 6}, {"Ann", std::nullopt, 1}}, 9};
   EXPECT_EQ(setup.lineup(), expected);
 }
 

@@ -306,7 +306,15 @@ SetupScreen::Result SetupScreen::press(const Item& item, int step) {
       setup_.cycle_kind(item.seat, step);
       focus(item);
       break;
-    case Part::REMOVE: setup_.remove_seat(item.seat); break;
+    case Part::REMOVE:
+      if (setup_.remove_seat(item.seat) && focused_.seat >= item.seat) {
+        // The rows below move up and the focus goes with its seat; what an
+        // input method was composing is dropped.
+        Item kept = focused_;
+        if (kept.seat > item.seat) --kept.seat;
+        focus(kept);
+      }
+      break;
     case Part::ADD:
       // The new seat's name is ready to be typed over.
       if (setup_.add_seat()) focus(Item{Part::NAME, setup_.seats() - 1});

@@ -205,6 +205,24 @@ TEST_F(SetupScreenTest, NamesAreTypedThroughTextInput) {
   game->draw_frame();
 }
 
+TEST_F(SetupScreenTest, RemovingASeatAboveKeepsTypingInTheFocusedName) {
+  open();
+  click_name(3);
+  const std::string focused_name = name(3);
+  SDL_Event composing{};
+  composing.type = SDL_TEXTEDITING;
+  std::strcpy(composing.edit.text, "k");
+  SDL_PushEvent(&composing);
+  run_frame();
+  ASSERT_EQ(screen().composing(), "k");
+  press_setup("remove:1");
+  EXPECT_EQ(screen().focused(), (Item{Part::NAME, 2}));
+  EXPECT_EQ(screen().composing(), "");
+  push_text("Z");
+  run_frame();
+  EXPECT_EQ(name(2), focused_name + "Z");
+}
+
 TEST_F(SetupScreenTest, StartWithABadNameIsRefusedAndSaysWhy) {
   const HistoryService* history = &game->match().history();
   open();

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <iostream>
-#include <sstream>
 
 #include "src/configs/constants.hpp"
 #include "src/match/seat_settings.hpp"
@@ -13,20 +12,10 @@ namespace {
 
 constexpr const char* SEATS_ACTION = "seats";
 
-std::string first_word(const std::string& text) {
-  std::istringstream words(text);
-  std::string first;
-  words >> first;
-  return first;
-}
-
 // What each face is called when a new seat takes it.
 std::vector<std::string> face_names() {
   std::vector<std::string> names;
-  for (int face = 0; face < FACE_COUNT; ++face) {
-    const PlayerProfile* profile = face_profile(face);
-    names.push_back(profile ? first_word(profile->name) : "Player " + std::to_string(face + 1));
-  }
+  for (int face = 0; face < FACE_COUNT; ++face) names.push_back(short_name(face_profile(face), face));
   return names;
 }
 

@@ -166,10 +166,7 @@ void SetupScreen::layout(const ArenaLayout& window) {
 
   load_thumbnails(item_h);
   sync_buttons();
-  if (typing()) {
-    SDL_Rect field = rect_of(focused_);
-    SDL_SetTextInputRect(&field);
-  }
+  if (typing()) place_text_input();
 }
 
 void SetupScreen::load_thumbnails(int size) {
@@ -260,19 +257,26 @@ void SetupScreen::changed() {
     if (next.part == Part::ADD) next.part = Part::FEWER;
     focus(std::find(list.begin(), list.end(), next) != list.end() ? next : list.front());
   }
-  if (!message_.empty()) {
-    const std::optional<int> bad = setup_.first_refused();
-    message_ = bad ? "Seat " + std::to_string(*bad + 1) + ": " + *setup_.refusal(*bad) : std::string();
-  }
+  if (!message_.empty()) message_ = refusal_message();
   sync_buttons();
+}
+
+std::string SetupScreen::refusal_message() const {
+  const std::optional<int> bad = setup_.first_refused();
+  return bad ? "Seat " + std::to_string(*bad + 1) + ": " + *setup_.refusal(*bad) : std::string();
+}
+
+void SetupScreen::place_text_input() const {
+  // Where an input method shows its candidates: by the focused name.
+  SDL_Rect field = rect_of(focused_);
+  SDL_SetTextInputRect(&field);
 }
 
 void SetupScreen::focus(const Item& item) {
   focused_ = item;
   composing_.clear();
   if (typing()) {
-    SDL_Rect field = rect_of(item);
-    SDL_SetTextInputRect(&field);
+    place_text_input();
     SDL_StartTextInput();
   } else {
     SDL_StopTextInput();
@@ -290,7 +294,7 @@ void SetupScreen::move_focus(int delta) {
 SetupScreen::Result SetupScreen::start() {
   const std::optional<int> bad = setup_.first_refused();
   if (!bad) return Result::START;
-  message_ = "Seat " + std::to_string(*bad + 1) + ": " + *setup_.refusal(*bad);
+  message_ = refusal_message();
   focus(Item{Part::NAME, *bad});
   return Result::NONE;
 }

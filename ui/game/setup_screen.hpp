@@ -69,6 +69,9 @@ class SetupScreen {
   void focus(const Item& item);
   void move_focus(int delta);
   void changed();
+  // "Seat N: why" for the first refused name, empty when none is.
+  std::string refusal_message() const;
+  void place_text_input() const;
   void sync_buttons();
   void load_thumbnails(int size);
   void draw_name(SDL_Surface* screen, int seat) const;

@@ -12,6 +12,7 @@
 
 #include "src/match/seat_settings.hpp"
 #include "support/game_fixture.hpp"
+#include "support/scoped_env.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace veltrix {
@@ -20,27 +21,7 @@ namespace {
 using Part = ui::SetupScreen::Part;
 using Item = ui::SetupScreen::Item;
 
-// An environment variable set for one test and put back after it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* before = std::getenv(name)) before_ = before;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (before_) {
-      ::setenv(name_, before_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> before_;
-};
+using testing::ScopedEnv;
 
 class SetupScreenTest : public testing::GameTest {
  protected:
@@ -77,14 +58,6 @@ class SetupScreenTest : public testing::GameTest {
       SDL_PushEvent(&e);
       text.remove_prefix(n);
     }
-  }
-  void push_key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
   }
   void run_frame() { ASSERT_TRUE(game->frame(SDL_Point{-1, -1})); }
   void click_name(int seat) {

@@ -348,6 +348,18 @@ TEST_F(SetupScreenTest, APadMovesPressesAndGoesBack) {
   EXPECT_NE(&game->match().history(), history);
 }
 
+TEST_F(SetupScreenTest, ARestartSeatsTheEightChosenAgain) {
+  open();
+  while (screen().setup().can_add()) press_setup("add");
+  press_setup("start");
+  ASSERT_EQ(game->setup_screen(), nullptr);
+  ASSERT_EQ(game->seats(), 8);
+  const std::vector<std::string> names = seated_names();
+  game->restart_game();
+  EXPECT_EQ(game->seats(), 8);
+  EXPECT_EQ(seated_names(), names);
+}
+
 TEST_F(SetupScreenTest, AGameThatKeepsNothingWritesNoSeats) {
   open();
   press_setup("start");

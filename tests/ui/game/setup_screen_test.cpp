@@ -71,6 +71,22 @@ class SetupScreenTest : public testing::GameTest {
     push_text(name);
     run_frame();
   }
+  // A saved five-seat game after its first roll; the next run's game is
+  // left to the test to make.
+  void leave_an_unfinished_game() {
+    game.reset();
+    testing::reset_rules_state();
+    options.save_file = dir / "data" / "veltrix.db";
+    game = std::make_unique<ui::Game>(options);
+    roll(ActiveFace::RECOVER);
+    game.reset();
+    testing::reset_rules_state();
+  }
+  void expect_the_unfinished_game() const {
+    EXPECT_EQ(game->seats(), 5);
+    EXPECT_EQ(game->match().turn(), 1);
+    EXPECT_EQ(game->match().history().history.size(), 1u);
+  }
   std::string name(int seat) const { return screen().setup().seat(seat).name.text(); }
 
   std::vector<std::string> seated_names() const {
@@ -290,33 +306,19 @@ TEST_F(SetupScreenTest, StartPlaysTheSeatsChosenAndKeepsThemForTheNextRun) {
 }
 
 TEST_F(SetupScreenTest, FewerSeatsChosenStillResumeALargerGame) {
-  game.reset();
-  testing::reset_rules_state();
-  options.save_file = dir / "data" / "veltrix.db";
-  game = std::make_unique<ui::Game>(options);
-  roll(ActiveFace::RECOVER);
-  game.reset();
-  testing::reset_rules_state();
+  leave_an_unfinished_game();
   // The next run plays three kept seats, as main() leaves them.
   options.lineup = under_settings(Lineup{{{"Ann"}, {"Bob"}, {"Cleo"}}, std::nullopt});
   ASSERT_EQ(TOTAL_PLAYERS, 3);
   options.resume = true;
   game = std::make_unique<ui::Game>(options);
-  EXPECT_EQ(game->seats(), 5);
-  EXPECT_EQ(game->match().turn(), 1);
-  EXPECT_EQ(game->match().history().history.size(), 1u);
+  expect_the_unfinished_game();
 }
 
 TEST_F(SetupScreenTest, TheKeptGameResumesAfterStartWithFewerSeats) {
   // TOTAL_PLAYERS set by hand; START then plays two seats.
   ScopedEnv seats_env{"TOTAL_PLAYERS", "5"};
-  game.reset();
-  testing::reset_rules_state();
-  options.save_file = dir / "data" / "veltrix.db";
-  game = std::make_unique<ui::Game>(options);
-  roll(ActiveFace::RECOVER);
-  game.reset();
-  testing::reset_rules_state();
+  leave_an_unfinished_game();
   game = std::make_unique<ui::Game>(options);
   open();
   while (screen().setup().seats() > 2) press_setup("remove:0");
@@ -324,9 +326,7 @@ TEST_F(SetupScreenTest, TheKeptGameResumesAfterStartWithFewerSeats) {
   ASSERT_EQ(game->seats(), 2);
   ASSERT_EQ(TOTAL_PLAYERS, 2);
   press_among(game->saving_buttons(), "resume");
-  EXPECT_EQ(game->seats(), 5);
-  EXPECT_EQ(game->match().turn(), 1);
-  EXPECT_EQ(game->match().history().history.size(), 1u);
+  expect_the_unfinished_game();
 }
 
 TEST_F(SetupScreenTest, APadMovesPressesAndGoesBack) {

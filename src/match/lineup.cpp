@@ -9,13 +9,6 @@ namespace veltrix {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::string computer_name(const std::vector<std::string>& taken, int& counter) {
   for (;;) {
     std::string name = "CPU " + std::to_string(++counter);
@@ -24,6 +17,13 @@ std::string computer_name(const std::vector<std::string>& taken, int& counter) {
 }
 
 }  // namespace
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 std::size_t character_count(std::string_view text) {
   std::size_t count = 0;

@@ -39,6 +39,9 @@ struct Lineup {
 // none when it can.
 std::optional<std::string> name_refusal(std::string_view name, const std::vector<std::string>& others);
 
+// The text without the spaces and tabs around it.
+std::string_view trimmed(std::string_view text);
+
 // The characters of a UTF-8 text (a malformed byte counts as one).
 std::size_t character_count(std::string_view text);
 

@@ -1,5 +1,10 @@
 #include "src/match/seat_settings.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -107,19 +112,42 @@ Lineup under_settings(Lineup lineup) {
   return lineup;
 }
 
+namespace {
+
+// The whole of a regular file no larger than `most` bytes. The file is opened
+// first and then asked what it is, so that what is read is what was checked;
+// a pipe is opened without waiting for a writer and then refused.
+std::optional<std::string> small_file(const std::filesystem::path& path, std::size_t most) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    // One byte over the most tells a file that is too large.
+    std::string read(most + 1, '\0');
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < read.size()) {
+      const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      failed = n < 0;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (!failed && got <= most) text = read.substr(0, got);
+  }
+  ::close(fd);
+  return text;
+}
+
+}  // namespace
+
 std::optional<Lineup> load_lineup() {
-  std::error_code ec;
-  const std::filesystem::path path = seat_settings_path();
-  // A pipe or a folder is no settings file, and eight seats need far less
-  // than the most that is read.
-  constexpr std::uintmax_t MOST_BYTES = 64 * 1024;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > MOST_BYTES) return std::nullopt;
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return lineup_from_text(text.str());
+  // Eight seats need far less than this.
+  constexpr std::size_t MOST_BYTES = 64 * 1024;
+  const std::optional<std::string> text = small_file(seat_settings_path(), MOST_BYTES);
+  if (!text) return std::nullopt;
+  return lineup_from_text(*text);
 }
 
 }  // namespace veltrix

@@ -9,12 +9,6 @@ namespace veltrix {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The last code point of a text (0 for none or a broken one).
 char32_t last_code_point(const std::string& text) {
   std::size_t start = text.size();
@@ -89,7 +83,8 @@ bool SeatSetup::erase(int i) {
   char32_t removed = last_code_point(name.text());
   if (!name.erase_last()) return false;
   for (;;) {
-    if (modifies_previous(removed) && !name.text().empty()) {
+    // A joiner left at the end counts as a modifier of the character before it.
+    if ((modifies_previous(removed) || removed == ZERO_WIDTH_JOINER) && !name.text().empty()) {
       removed = last_code_point(name.text());
       name.erase_last();
     } else if (last_code_point(name.text()) == ZERO_WIDTH_JOINER) {
@@ -141,6 +136,18 @@ std::optional<Lineup> SeatSetup::lineup() const {
   out.rounds = rounds_;
   for (const Seat& s : seats_) out.seats.push_back(SeatChoice{std::string(trimmed(s.name.text())), s.computer, s.face});
   return out;
+}
+
+std::size_t first_cluster_length(std::string_view text) {
+  std::size_t at = 0;
+  bool joined = true;  // the first code point always belongs
+  while (at < text.size()) {
+    const utf8::Sequence next = utf8::decode(text.substr(at));
+    if (!joined && !modifies_previous(next.code_point) && next.code_point != ZERO_WIDTH_JOINER) break;
+    joined = next.code_point == ZERO_WIDTH_JOINER;
+    at += std::max<std::size_t>(1, next.length);
+  }
+  return at;
 }
 
 std::string kind_label(const std::optional<Skill>& computer) {

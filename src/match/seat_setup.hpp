@@ -68,6 +68,10 @@ class SeatSetup {
   std::vector<std::string> face_names_;
 };
 
+// The bytes at the start of `text` that show as one character: a code point
+// with the modifiers after it and whatever zero-width joiners join to it.
+std::size_t first_cluster_length(std::string_view text);
+
 // What a kind is called on the set-up screen: HUMAN, CPU EASY, CPU FAIR, CPU RUTHLESS.
 std::string kind_label(const std::optional<Skill>& computer);
 

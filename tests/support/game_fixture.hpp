@@ -43,6 +43,16 @@ class GameTest : public RulesTest {
   }
   void click_die() { click(game->die().rect.x + 55, game->die().rect.y + 55); }
 
+  // A key pressed, through SDL's queue: the next frame handles it.
+  static void push_key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
   // The toolkit's report of a press on the shown button with this action.
   void press(const std::string& action) { press_among(game->buttons(), action); }
   void press_among(const std::vector<ui::PushButton*>& buttons, const std::string& action) {

@@ -210,6 +210,7 @@ class Game {
   bool key_overlay_ = false;
 
   GameOptions options_;
+  bool seats_chosen_ = false;  // START on the set-up screen gave options_.lineup
   std::unique_ptr<DieDigits> digits_;
   Match match_;
   std::unique_ptr<GameRecorder> recorder_;

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <iostream>
-#include <sstream>
 
 #include "src/configs/constants.hpp"
 #include "src/match/seat_settings.hpp"
@@ -13,20 +12,10 @@ namespace {
 
 constexpr const char* SEATS_ACTION = "seats";
 
-std::string first_word(const std::string& text) {
-  std::istringstream words(text);
-  std::string first;
-  words >> first;
-  return first;
-}
-
 // What each face is called when a new seat takes it.
 std::vector<std::string> face_names() {
   std::vector<std::string> names;
-  for (int face = 0; face < FACE_COUNT; ++face) {
-    const PlayerProfile* profile = face_profile(face);
-    names.push_back(profile ? first_word(profile->name) : "Player " + std::to_string(face + 1));
-  }
+  for (int face = 0; face < FACE_COUNT; ++face) names.push_back(short_name(face_profile(face), face));
   return names;
 }
 
@@ -74,6 +63,8 @@ bool Game::press_seats_button(int button_id) {
 
 void Game::open_setup() {
   if (setup_ || playback_ || !at_welcome()) return;
+  // The keys panel belongs to the arena; Esc on the set-up screen means BACK.
+  key_overlay_ = false;
   Lineup current = options_.lineup ? *options_.lineup : profile_lineup();
   if (options_.rounds) current.rounds = options_.rounds;
   SeatSetup setup(current, MAX_ROUNDS, face_names());
@@ -115,6 +106,7 @@ void Game::finish_setup(SetupScreen::Result result) {
 
 void Game::play_chosen(const Lineup& lineup) {
   options_.lineup = lineup;
+  seats_chosen_ = true;
   options_.rounds.reset();  // the rounds chosen are the game's
   // The seating registry takes as many players as the lineup has.
   TOTAL_PLAYERS = static_cast<int>(lineup.seats.size());

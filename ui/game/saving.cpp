@@ -64,8 +64,9 @@ std::vector<Outcome> Game::start_match() {
     try {
       const StoredGame game = recorder_->store()->load(id);
       // Seats chosen for this run (on the set-up screen or with --players)
-      // leave room for a larger kept game; TOTAL_PLAYERS set by hand does not.
-      if (options_.lineup && std::getenv("TOTAL_PLAYERS") == nullptr) {
+      // leave room for a larger kept game; TOTAL_PLAYERS set by hand does
+      // not, unless START has since replaced it.
+      if (options_.lineup && (seats_chosen_ || std::getenv("TOTAL_PLAYERS") == nullptr)) {
         TOTAL_PLAYERS = std::max(TOTAL_PLAYERS, static_cast<int>(game.setup.player_names.size()));
       }
       Replay replayed = replay(match_, game);

@@ -1,7 +1,5 @@
 #include <SDL_mixer.h>
 
-#include <sstream>
-
 #include "src/configs/constants.hpp"
 #include "ui/game/Game.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
@@ -13,11 +11,7 @@ namespace {
 // A player is named after the first word of its profile's display name.
 std::string player_name_for(int creation_index) {
   const auto profile = PLAYER_PROFILES.find(creation_index);
-  if (profile == PLAYER_PROFILES.end()) return "Player " + std::to_string(creation_index + 1);
-  std::istringstream words(profile->second.name);
-  std::string first;
-  words >> first;
-  return first;
+  return short_name(profile != PLAYER_PROFILES.end() ? &profile->second : nullptr, creation_index);
 }
 
 }  // namespace

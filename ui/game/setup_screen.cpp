@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "src/utils/utf8.hpp"
 #include "ui/platform/fonts.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
 #include "ui/theme/frame_ticks.hpp"
@@ -167,10 +166,7 @@ void SetupScreen::layout(const ArenaLayout& window) {
 
   load_thumbnails(item_h);
   sync_buttons();
-  if (typing()) {
-    SDL_Rect field = rect_of(focused_);
-    SDL_SetTextInputRect(&field);
-  }
+  if (typing()) place_text_input();
 }
 
 void SetupScreen::load_thumbnails(int size) {
@@ -261,19 +257,26 @@ void SetupScreen::changed() {
     if (next.part == Part::ADD) next.part = Part::FEWER;
     focus(std::find(list.begin(), list.end(), next) != list.end() ? next : list.front());
   }
-  if (!message_.empty()) {
-    const std::optional<int> bad = setup_.first_refused();
-    message_ = bad ? "Seat " + std::to_string(*bad + 1) + ": " + *setup_.refusal(*bad) : std::string();
-  }
+  if (!message_.empty()) message_ = refusal_message();
   sync_buttons();
+}
+
+std::string SetupScreen::refusal_message() const {
+  const std::optional<int> bad = setup_.first_refused();
+  return bad ? "Seat " + std::to_string(*bad + 1) + ": " + *setup_.refusal(*bad) : std::string();
+}
+
+void SetupScreen::place_text_input() const {
+  // Where an input method shows its candidates: by the focused name.
+  SDL_Rect field = rect_of(focused_);
+  SDL_SetTextInputRect(&field);
 }
 
 void SetupScreen::focus(const Item& item) {
   focused_ = item;
   composing_.clear();
   if (typing()) {
-    SDL_Rect field = rect_of(item);
-    SDL_SetTextInputRect(&field);
+    place_text_input();
     SDL_StartTextInput();
   } else {
     SDL_StopTextInput();
@@ -291,7 +294,7 @@ void SetupScreen::move_focus(int delta) {
 SetupScreen::Result SetupScreen::start() {
   const std::optional<int> bad = setup_.first_refused();
   if (!bad) return Result::START;
-  message_ = "Seat " + std::to_string(*bad + 1) + ": " + *setup_.refusal(*bad);
+  message_ = refusal_message();
   focus(Item{Part::NAME, *bad});
   return Result::NONE;
 }
@@ -307,7 +310,15 @@ SetupScreen::Result SetupScreen::press(const Item& item, int step) {
       setup_.cycle_kind(item.seat, step);
       focus(item);
       break;
-    case Part::REMOVE: setup_.remove_seat(item.seat); break;
+    case Part::REMOVE:
+      if (setup_.remove_seat(item.seat) && focused_.seat >= item.seat) {
+        // The rows below move up and the focus goes with its seat; what an
+        // input method was composing is dropped.
+        Item kept = focused_;
+        if (kept.seat > item.seat) --kept.seat;
+        focus(kept);
+      }
+      break;
     case Part::ADD:
       // The new seat's name is ready to be typed over.
       if (setup_.add_seat()) focus(Item{Part::NAME, setup_.seats() - 1});
@@ -360,11 +371,12 @@ SetupScreen::Result SetupScreen::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT: {
       if (!typing()) return Result::NONE;
       composing_.clear();
-      // One character at a time, so that what fits of a long paste gets in.
+      // One character as it shows at a time, so that what fits of a long
+      // paste gets in and an emoji goes in whole or not at all.
       std::string_view text = event.text.text;
       bool any = false;
       while (!text.empty()) {
-        const std::size_t length = std::max<std::size_t>(1, utf8::decode(text).length);
+        const std::size_t length = first_cluster_length(text);
         any = setup_.type(focused_.seat, text.substr(0, length)) || any;
         text.remove_prefix(std::min(length, text.size()));
       }

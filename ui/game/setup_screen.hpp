@@ -52,6 +52,8 @@ class SetupScreen {
   const Item& focused() const { return focused_; }
   // Whether typed text goes into a name now (the M key then types an m).
   bool typing() const { return focused_.part == Part::NAME; }
+  // What an input method is composing for the focused name.
+  const std::string& composing() const { return composing_; }
   // Why START was refused, shown in red until the names change.
   const std::string& message() const { return message_; }
   const std::vector<PushButton*>& buttons() const { return buttons_; }
@@ -67,6 +69,9 @@ class SetupScreen {
   void focus(const Item& item);
   void move_focus(int delta);
   void changed();
+  // "Seat N: why" for the first refused name, empty when none is.
+  std::string refusal_message() const;
+  void place_text_input() const;
   void sync_buttons();
   void load_thumbnails(int size);
   void draw_name(SDL_Surface* screen, int seat) const;

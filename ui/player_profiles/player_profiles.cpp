@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "ui/theme/theme.hpp"
 
@@ -26,6 +27,14 @@ const PlayerProfile* face_profile(int face) {
   const int extra = face - static_cast<int>(PLAYER_PROFILES.size());
   if (extra < 0 || extra >= static_cast<int>(EXTRA_FACES.size())) return nullptr;
   return &EXTRA_FACES[static_cast<std::size_t>(extra)];
+}
+
+std::string short_name(const PlayerProfile* profile, int index) {
+  if (profile == nullptr) return "Player " + std::to_string(index + 1);
+  std::istringstream words(profile->name);
+  std::string first;
+  words >> first;
+  return first;
 }
 
 namespace {

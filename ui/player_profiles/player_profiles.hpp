@@ -25,6 +25,10 @@ inline constexpr int FACE_COUNT = 8;
 // Face 0 to 4 is a seat profile, 5 to 7 an extra face; null otherwise.
 const PlayerProfile* face_profile(int face);
 
+// What a player with `profile` is called: the first word of its display name,
+// or "Player N" (N = index + 1) without a profile.
+std::string short_name(const PlayerProfile* profile, int index);
+
 inline constexpr const char* BGM_FILE = "drovenla.mp3";
 
 // Starts the background music looping quietly. Prints the placeholder line when

@@ -8,6 +8,14 @@
 namespace veltrix {
 namespace {
 
+TEST(LineupTest, TrimmedDropsTheSpacesAndTabsAround) {
+  const struct {
+    const char* text;
+    const char* left;
+  } cases[] = {{" Ann ", "Ann"}, {"\tAnn Lee\t ", "Ann Lee"}, {" \t ", ""}, {"", ""}, {"Bob", "Bob"}};
+  for (const auto& c : cases) EXPECT_EQ(trimmed(c.text), c.left) << c.text;
+}
+
 TEST(LineupTest, PlayersListsBecomeSeats) {
   struct Case {
     const char* list;

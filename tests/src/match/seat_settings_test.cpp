@@ -4,13 +4,13 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace veltrix {
@@ -68,32 +68,18 @@ TEST(SeatSettingsTest, AFileThatHoldsNoValidLineupIsIgnored) {
 
 TEST(SeatSettingsTest, TheFileLivesUnderTheConfigFolder) {
   testing::ScratchDir dir;
-  const char* before = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = before ? before : "";
-  ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+  testing::ScopedEnv config{"XDG_CONFIG_HOME", dir.path().string()};
   EXPECT_EQ(seat_settings_path(), dir / "veltrix" / "seats");
   EXPECT_EQ(load_lineup(), std::nullopt);
   const Lineup lineup{{{"Ann"}, {"CPU 1", Skill::easy}}, std::nullopt};
   ASSERT_TRUE(save_lineup(lineup));
   EXPECT_EQ(load_lineup(), lineup);
-  if (before) {
-    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_CONFIG_HOME");
-  }
 }
 
-}  // namespace
-}  // namespace veltrix
-
-namespace veltrix {
-namespace {
 
 TEST(SeatSettingsTest, AFileThatCannotBeReadIsIgnored) {
   testing::ScratchDir dir;
-  const char* before = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = before ? before : "";
-  ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+  testing::ScopedEnv config{"XDG_CONFIG_HOME", dir.path().string()};
   const std::filesystem::path path = seat_settings_path();
   const std::string valid = "seat human 0 Ann\nseat human 1 Bob\n";
   struct Case {
@@ -103,7 +89,8 @@ TEST(SeatSettingsTest, AFileThatCannotBeReadIsIgnored) {
   const Case cases[] = {
       {"a folder", [&] { std::filesystem::create_directories(path); }},
       {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-      {"too large", [&] { std::ofstream(path) << valid << std::string(70 * 1024, '#') << '\n'; }},
+      // Blank lines are skipped, so only the size refuses it.
+      {"too large", [&] { std::ofstream(path) << valid << std::string(70 * 1024, '\n'); }},
       {"bytes", [&] {
          const char bytes[] = "seat human 0 \xFF\xFE\0Ann\nseat human 1 B\n";
          std::ofstream(path) << std::string(bytes, sizeof bytes - 1);
@@ -117,11 +104,6 @@ TEST(SeatSettingsTest, AFileThatCannotBeReadIsIgnored) {
   }
   std::ofstream(path) << valid;
   EXPECT_TRUE(load_lineup().has_value());
-  if (before) {
-    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_CONFIG_HOME");
-  }
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST(SeatSetupTest, BackspaceTakesAWholeEmoji) {
       {"Ann❤️", "Ann"},                // with its variation selector
       {"A👍🏽", "A"},                   // with its skin tone
       {"A👩‍👩‍👧", "A"},                 // joined into one
+      {"A👨‍", "A"},                     // a joiner left at the end
       {"Zoë", "Zo"},
   };
   for (const auto& c : cases) {
@@ -121,6 +122,23 @@ TEST(SeatSetupTest, BackspaceTakesAWholeEmoji) {
     EXPECT_TRUE(setup.erase(0));
     EXPECT_EQ(setup.seat(0).name.text(), c.left) << c.typed;
   }
+}
+
+TEST(SeatSetupTest, AClusterIsACharacterWithItsModifiersAndJoins) {
+  const struct {
+    const char* text;
+    std::size_t length;
+  } cases[] = {
+      {"", 0},
+      {"Ab", 1},
+      {"ëx", 2},
+      {"👍🏽A", 8},           // skin tone
+      {"❤️A", 6},            // variation selector
+      {"👩‍👩‍👧A", 18},        // a family of three joined
+      {"👨‍", 7},             // a joiner with nothing after it
+      {"\xFF\xFE", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(first_cluster_length(c.text), c.length) << c.text;
 }
 
 TEST(SeatSetupTest, FacesKindsAndRoundsCycleAndClamp) {
@@ -159,8 +177,11 @@ TEST(SeatSetupTest, TheLineupHoldsWhatWasChosen) {
   setup.cycle_face(1, 5);
   setup.cycle_kind(1, 1);
   setup.add_seat();
+  while (setup.erase(2)) {
+  }
+  setup.type(2, " Ann ");  // played without the blanks around it
   setup.step_rounds(2);
-  const Lineup expected{{{"Ann 🐉", std::nullopt, 0}, {"Bob", Skill::ruthless, 6}, {"Peluna", std::nullopt, 1}}, 9};
+  const Lineup expected{{{"Ann 🐉", std::nullopt, 0}, {"Bob", Skill::ruthless, 6}, {"Ann", std::nullopt, 1}}, 9};
   EXPECT_EQ(setup.lineup(), expected);
 }
 

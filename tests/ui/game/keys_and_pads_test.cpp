@@ -90,12 +90,7 @@ class KeysAndPadsTest : public testing::GameTest {
   bool step() { return game->frame(SDL_Point{-1, -1}); }
 
   void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    push_key(sym, mod);
     ASSERT_TRUE(step());
   }
 

@@ -12,6 +12,7 @@
 
 #include "src/match/seat_settings.hpp"
 #include "support/game_fixture.hpp"
+#include "support/scoped_env.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace veltrix {
@@ -20,27 +21,7 @@ namespace {
 using Part = ui::SetupScreen::Part;
 using Item = ui::SetupScreen::Item;
 
-// An environment variable set for one test and put back after it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* before = std::getenv(name)) before_ = before;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (before_) {
-      ::setenv(name_, before_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> before_;
-};
+using testing::ScopedEnv;
 
 class SetupScreenTest : public testing::GameTest {
  protected:
@@ -78,14 +59,6 @@ class SetupScreenTest : public testing::GameTest {
       text.remove_prefix(n);
     }
   }
-  void push_key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-  }
   void run_frame() { ASSERT_TRUE(game->frame(SDL_Point{-1, -1})); }
   void click_name(int seat) {
     const SDL_Rect r = screen().rect_of(Item{Part::NAME, seat});
@@ -97,6 +70,22 @@ class SetupScreenTest : public testing::GameTest {
     for (std::size_t i = 0; i < 20; ++i) push_key(SDLK_BACKSPACE);
     push_text(name);
     run_frame();
+  }
+  // A saved five-seat game after its first roll; the next run's game is
+  // left to the test to make.
+  void leave_an_unfinished_game() {
+    game.reset();
+    testing::reset_rules_state();
+    options.save_file = dir / "data" / "veltrix.db";
+    game = std::make_unique<ui::Game>(options);
+    roll(ActiveFace::RECOVER);
+    game.reset();
+    testing::reset_rules_state();
+  }
+  void expect_the_unfinished_game() const {
+    EXPECT_EQ(game->seats(), 5);
+    EXPECT_EQ(game->match().turn(), 1);
+    EXPECT_EQ(game->match().history().history.size(), 1u);
   }
   std::string name(int seat) const { return screen().setup().seat(seat).name.text(); }
 
@@ -132,6 +121,17 @@ TEST_F(SetupScreenTest, SeatsIsOfferedOnlyAtTheWelcome) {
   push_key(SDLK_s);
   run_frame();
   EXPECT_EQ(game->setup_screen(), nullptr);
+}
+
+TEST_F(SetupScreenTest, OpeningClosesTheKeysPanel) {
+  push_key(SDLK_F1);
+  run_frame();
+  ASSERT_TRUE(game->key_overlay_shown());
+  push_key(SDLK_s);
+  push_text("s");
+  run_frame();
+  ASSERT_NE(game->setup_screen(), nullptr);
+  EXPECT_FALSE(game->key_overlay_shown());
 }
 
 TEST_F(SetupScreenTest, BackLeavesEverythingAsItWas) {
@@ -188,7 +188,28 @@ TEST_F(SetupScreenTest, NamesAreTypedThroughTextInput) {
   run_frame();
   EXPECT_EQ(screen().focused(), (Item{Part::KIND, 1}));
   EXPECT_EQ(name(1), "🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲🎲");
+  // An emoji that would not fit whole stays out.
+  retype(1, "123456789012👨‍👩‍👧");
+  EXPECT_EQ(name(1), "123456789012");
   game->draw_frame();
+}
+
+TEST_F(SetupScreenTest, RemovingASeatAboveKeepsTypingInTheFocusedName) {
+  open();
+  click_name(3);
+  const std::string focused_name = name(3);
+  SDL_Event composing{};
+  composing.type = SDL_TEXTEDITING;
+  std::strcpy(composing.edit.text, "k");
+  SDL_PushEvent(&composing);
+  run_frame();
+  ASSERT_EQ(screen().composing(), "k");
+  press_setup("remove:1");
+  EXPECT_EQ(screen().focused(), (Item{Part::NAME, 2}));
+  EXPECT_EQ(screen().composing(), "");
+  push_text("Z");
+  run_frame();
+  EXPECT_EQ(name(2), focused_name + "Z");
 }
 
 TEST_F(SetupScreenTest, StartWithABadNameIsRefusedAndSaysWhy) {
@@ -285,21 +306,27 @@ TEST_F(SetupScreenTest, StartPlaysTheSeatsChosenAndKeepsThemForTheNextRun) {
 }
 
 TEST_F(SetupScreenTest, FewerSeatsChosenStillResumeALargerGame) {
-  game.reset();
-  testing::reset_rules_state();
-  options.save_file = dir / "data" / "veltrix.db";
-  game = std::make_unique<ui::Game>(options);
-  roll(ActiveFace::RECOVER);
-  game.reset();
-  testing::reset_rules_state();
+  leave_an_unfinished_game();
   // The next run plays three kept seats, as main() leaves them.
   options.lineup = under_settings(Lineup{{{"Ann"}, {"Bob"}, {"Cleo"}}, std::nullopt});
   ASSERT_EQ(TOTAL_PLAYERS, 3);
   options.resume = true;
   game = std::make_unique<ui::Game>(options);
-  EXPECT_EQ(game->seats(), 5);
-  EXPECT_EQ(game->match().turn(), 1);
-  EXPECT_EQ(game->match().history().history.size(), 1u);
+  expect_the_unfinished_game();
+}
+
+TEST_F(SetupScreenTest, TheKeptGameResumesAfterStartWithFewerSeats) {
+  // TOTAL_PLAYERS set by hand; START then plays two seats.
+  ScopedEnv seats_env{"TOTAL_PLAYERS", "5"};
+  leave_an_unfinished_game();
+  game = std::make_unique<ui::Game>(options);
+  open();
+  while (screen().setup().seats() > 2) press_setup("remove:0");
+  press_setup("start");
+  ASSERT_EQ(game->seats(), 2);
+  ASSERT_EQ(TOTAL_PLAYERS, 2);
+  press_among(game->saving_buttons(), "resume");
+  expect_the_unfinished_game();
 }
 
 TEST_F(SetupScreenTest, APadMovesPressesAndGoesBack) {
@@ -319,6 +346,18 @@ TEST_F(SetupScreenTest, APadMovesPressesAndGoesBack) {
   game->act(ui::Intent::CONFIRM);
   EXPECT_EQ(game->setup_screen(), nullptr);
   EXPECT_NE(&game->match().history(), history);
+}
+
+TEST_F(SetupScreenTest, ARestartSeatsTheEightChosenAgain) {
+  open();
+  while (screen().setup().can_add()) press_setup("add");
+  press_setup("start");
+  ASSERT_EQ(game->setup_screen(), nullptr);
+  ASSERT_EQ(game->seats(), 8);
+  const std::vector<std::string> names = seated_names();
+  game->restart_game();
+  EXPECT_EQ(game->seats(), 8);
+  EXPECT_EQ(seated_names(), names);
 }
 
 TEST_F(SetupScreenTest, AGameThatKeepsNothingWritesNoSeats) {

@@ -75,7 +75,10 @@ void LogFeed::draw(SDL_Surface* screen) const {
 
   SDL_Rect previous_clip;
   SDL_GetClipRect(screen, &previous_clip);
-  const SDL_Rect clip{x, y + px(40, s), w, rect.h - px(45, s)};
+  // The lines are clipped to the panel, within whatever clip was set before.
+  const SDL_Rect panel{x, y + px(40, s), w, rect.h - px(45, s)};
+  SDL_Rect clip{};
+  if (SDL_IntersectRect(&previous_clip, &panel, &clip) == SDL_FALSE) clip = SDL_Rect{0, 0, 0, 0};
   SDL_SetClipRect(screen, &clip);
   int i = 0;
   for (const Entry& entry : messages) {

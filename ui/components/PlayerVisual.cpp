@@ -75,6 +75,24 @@ void PlayerVisual::update(bool is_hovered) {
   pulse_phase += 0.05;
 }
 
+SDL_Surface* PlayerVisual::scaled_avatar(SDL_Surface* source, int size, bool fallen, bool keep_others) {
+  auto found = std::find_if(scaled_.begin(), scaled_.end(),
+                            [&](const Scaled& s) { return s.size == size && s.fallen == fallen; });
+  if (found == scaled_.end()) {
+    const double zoom = static_cast<double>(size) / source->w;
+    SurfacePtr scaled(zoomSurface(source, zoom, zoom, SMOOTHING_ON));
+    if (!scaled) return nullptr;
+    if (fallen) darken(scaled.get());
+    SDL_SetSurfaceBlendMode(scaled.get(), SDL_BLENDMODE_BLEND);
+    if (scaled_.size() >= SCALED_SIZES) scaled_.pop_back();
+    scaled_.insert(scaled_.begin(), Scaled{size, fallen, std::move(scaled)});
+  } else if (found != scaled_.begin()) {
+    std::rotate(scaled_.begin(), found, found + 1);
+  }
+  if (!keep_others) scaled_.erase(scaled_.begin() + 1, scaled_.end());
+  return scaled_.front().surface.get();
+}
+
 void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
   const double cx = pos.x;
   const double cy = pos.y;
@@ -107,20 +125,12 @@ void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
       if (!sized_ || sized_from_ != source || sized_->w != base_size) {
         sized_ = resample(source, base_size, base_size);
         sized_from_ = source;
-        scaled_.reset();
+        scaled_.clear();
       }
       if (sized_) source = sized_.get();
     }
-    if (!scaled_ || scaled_size_ != size || scaled_fallen_ != !is_alive) {
-      const double zoom = static_cast<double>(size) / source->w;
-      scaled_.reset(zoomSurface(source, zoom, zoom, SMOOTHING_ON));
-      if (scaled_ && !is_alive) darken(scaled_.get());
-      if (scaled_) SDL_SetSurfaceBlendMode(scaled_.get(), SDL_BLENDMODE_BLEND);
-      scaled_size_ = size;
-      scaled_fallen_ = !is_alive;
-    }
-    if (scaled_) {
-      raster::blit(scaled_.get(), surf, icx - scaled_->w / 2, icy - scaled_->h / 2);
+    if (SDL_Surface* scaled = scaled_avatar(source, size, !is_alive, is_active)) {
+      raster::blit(scaled, surf, icx - scaled->w / 2, icy - scaled->h / 2);
     }
   }
 

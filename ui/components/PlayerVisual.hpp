@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "src/models/Player.hpp"
 #include "ui/platform/sdl_handles.hpp"
@@ -52,11 +53,18 @@ class PlayerVisual {
   ChunkPtr sound;  // null when the seat has no playable clip
 
  private:
-  // The avatar scaled to the size it was last drawn at (and its darkened
-  // copy), so that a token at rest is not re-scaled every frame.
-  SurfacePtr scaled_;
-  int scaled_size_ = 0;
-  bool scaled_fallen_ = false;
+  // The avatar scaled to the sizes it was lately drawn at (darkened when
+  // fallen), so that neither a token at rest nor the active token's pulse,
+  // which comes back to the same few sizes, scales it every frame. Most
+  // recently used first; a token that is not active keeps only its size.
+  struct Scaled {
+    int size;
+    bool fallen;
+    SurfacePtr surface;
+  };
+  static constexpr std::size_t SCALED_SIZES = 24;
+  std::vector<Scaled> scaled_;
+  SDL_Surface* scaled_avatar(SDL_Surface* source, int size, bool fallen, bool keep_others);
   // Above factor 1, the avatar resampled once to the token's size, which the
   // hover growth then zooms from.
   SurfacePtr sized_;

@@ -87,7 +87,10 @@ class Game {
   void pick_seat(int seat);
   void update(int mx, int my);
   void advance_effects();
+  // Draws the frame in bands of rows (ui/theme/bands.hpp); the same pixels
+  // whatever the bands' size.
   void draw_frame() const;
+  void draw_frame_in_bands(int band_bytes) const;
 
   // Commands as the player gives them; each shows what it did.
   void roll_dice(std::optional<Face> face = std::nullopt);
@@ -167,6 +170,7 @@ class Game {
   void clear_buttons();
   SDL_Rect button_rect(int i, int n) const;  // the i-th of n option buttons
   void play_voice(int seat);
+  void draw_scene() const;  // one band of draw_frame()
   void draw_sidebar() const;
   void draw_connector() const;
   void draw_tokens() const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/game/Game.hpp"
+#include "ui/theme/bands.hpp"
 #include "ui/theme/frame_ticks.hpp"
 #include "ui/theme/raster.hpp"
 #include "ui/theme/text.hpp"
@@ -21,7 +22,13 @@ double ticks() { return static_cast<double>(frame_ticks()); }
 
 }  // namespace
 
-void Game::draw_frame() const {
+void Game::draw_frame() const { draw_frame_in_bands(BAND_BYTES); }
+
+void Game::draw_frame_in_bands(int band_bytes) const {
+  draw_in_bands(screen_, band_bytes, [this] { draw_scene(); });
+}
+
+void Game::draw_scene() const {
   effects_.draw_backdrop(screen_, layout_);
   if (setup_) {
     setup_->draw(screen_);

@@ -135,8 +135,14 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) cons
   const std::vector<bool> busy = rows_with_dots_or_particles(surface_h, rows, dot_y, bg_particles, layout);
   const auto in_arena = [&arena](int y) { return y >= arena.y && y < arena.y + arena.h; };
   const int arena_x1 = arena.x + arena.w - 1;
+  // Only the rows within the clip rectangle are drawn (a band of them when
+  // the frame is drawn band by band): y0 to y1 - 1.
+  const raster::RowRange clip_rows = raster::clipped_rows(screen, 0, surface_h);
+  const int y0 = clip_rows.first;
+  const int y1 = clip_rows.end;
+  const auto reaches = [y0, y1](int top, int bottom) { return bottom >= y0 && top < y1; };
 
-  for (int y = 0; y < surface_h; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const Colour gradient = raster::gradient_row(C_BG_TOP, C_BG_BOTTOM, y, surface_h);
     const bool veil_now = in_arena(y) && !busy[static_cast<std::size_t>(y)];
     raster::span(screen, y, 0, arena.x - 1, raster::Paint{gradient});
@@ -145,25 +151,30 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) cons
   }
 
   const raster::Paint dot{Colour(50, 50, 70)};
+  const int dot_r = layout.px(1);
   for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < cols; ++x) raster::disc(screen, static_cast<int>(x * grid), dot_y(y), layout.px(1), dot);
+    if (!reaches(dot_y(y) - dot_r, dot_y(y) + dot_r)) continue;
+    for (int x = 0; x < cols; ++x) raster::disc(screen, static_cast<int>(x * grid), dot_y(y), dot_r, dot);
   }
   for (const BackgroundParticle& p : bg_particles) {
     const int alpha = 100 + static_cast<int>(std::sin(t * 0.005 + p.x) * 100);
     const int px = static_cast<int>(p.x * s);
     const int py = static_cast<int>(p.y * s);
     if (p.size == 4) {
+      const int r = static_cast<int>(2 * s);
+      if (!reaches(py - r - 1, py + r + 1)) continue;
       draw_smooth_circle(screen, Colour(200, 200, 255, alpha), px, py, 2 * s);
     } else if (s == 1.0) {
       raster::pixel(screen, px, py, raster::Paint{Colour(200, 200, 200)});
     } else {
       const int side = layout.px(1);
+      if (!reaches(py, py + side - 1)) continue;
       for (int row = 0; row < side; ++row) raster::span(screen, py + row, px, px + side - 1, raster::Paint{Colour(200, 200, 200)});
     }
   }
 
   // The veil darkens the arena only.
-  for (int y = 0; y < surface_h; ++y) {
+  for (int y = y0; y < y1; ++y) {
     if (in_arena(y) && busy[static_cast<std::size_t>(y)]) raster::span(screen, y, arena.x, arena_x1, veil);
   }
 }

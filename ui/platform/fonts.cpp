@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <list>
 #include <map>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -104,6 +106,18 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
+// Fontconfig being read on its own thread (begin_font_lookup), if it is.
+std::future<void>& fontconfig_reading() {
+  static std::future<void> reading;
+  return reading;
+}
+
+// Waits for fontconfig's reading, if one was begun; every use of fontconfig
+// comes after this.
+void await_fontconfig() {
+  if (std::future<void>& reading = fontconfig_reading(); reading.valid()) reading.get();
+}
+
 // The best installed face for a family and weight; optionally only among
 // colour or non-colour faces, and only among faces with a given character
 // (fontconfig ranks coverage above the family, so a missing family or
@@ -111,6 +125,7 @@ using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 // to fontconfig's own substitutes).
 std::optional<Face> match_face(const std::string& family, bool bold, std::optional<bool> colour,
                                std::optional<char32_t> character) {
+  await_fontconfig();
   PatternPtr pattern(FcPatternCreate());
   if (!pattern) return std::nullopt;
   for (const std::string& name : families_for(family, colour.value_or(false))) {
@@ -403,7 +418,18 @@ SDL_Surface* render_text(std::string_view text, const std::string& family, int s
 
 std::size_t cached_text_count() { return registry ? registry->cached_texts() : 0; }
 
+void begin_font_lookup() {
+  std::future<void>& reading = fontconfig_reading();
+  if (reading.valid()) return;
+  try {
+    reading = std::async(std::launch::async, [] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the first lookup reads fontconfig itself.
+  }
+}
+
 void shutdown_fonts() {
+  await_fontconfig();
   delete registry;
   registry = nullptr;
   FcFini();

@@ -36,6 +36,8 @@ SdlPlatform::SdlPlatform(const char* title, int w, int h, int min_w, int min_h)
     if (window_ == nullptr) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, min_w, min_h);
     if (surface() == nullptr) throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
+    // While the game loads its pictures and sounds.
+    begin_font_lookup();
   } catch (...) {
     stop();
     throw;

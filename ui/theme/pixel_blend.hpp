@@ -3,7 +3,9 @@
 // The per-pixel arithmetic of the rasteriser's compositing, for 32-bit
 // targets without alpha whose red, green and blue are whole bytes (the
 // window surface). Runs of pixels go through SSE2 four at a time where the
-// compiler targets it; the scalar loops give the same bytes.
+// compiler targets it, and through AVX2 eight at a time (the *_avx2
+// functions, for processors that have it: wide()); the scalar loops give the
+// same bytes.
 
 #include <SDL.h>
 
@@ -14,7 +16,40 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VELTRIX_AVX2 1
+#include <immintrin.h>
+#define VELTRIX_TARGET_AVX2 __attribute__((target("avx2")))
+#endif
+
 namespace veltrix::ui::raster::kernels {
+
+// Whether this processor runs the *_avx2 kernels.
+inline bool wide() {
+#ifdef VELTRIX_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+  return avx2;
+#else
+  return false;
+#endif
+}
+
+#ifdef VELTRIX_AVX2
+namespace avx2 {
+
+VELTRIX_TARGET_AVX2 inline __m256i div255_16(__m256i x) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha in the four 16-bit lanes of its widened channels.
+VELTRIX_TARGET_AVX2 inline __m256i alpha_lanes(__m256i widened) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(widened, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+VELTRIX_TARGET_AVX2 inline bool all(__m256i mask) { return _mm256_movemask_epi8(mask) == -1; }
+
+}  // namespace avx2
+#endif
 
 // x / 255 rounded down, exact for x up to 65534, in 16-bit steps.
 inline Uint16 div255(unsigned x) { return static_cast<Uint16>((x + 1 + (x >> 8)) >> 8); }
@@ -72,7 +107,42 @@ class RunBlender {
     for (; i < n; ++i) px[i] = px[i] == first ? first_over : over(px[i]);
   }
 
+#ifdef VELTRIX_AVX2
+  // run() eight pixels at a time.
+  VELTRIX_TARGET_AVX2 void run_avx2(Uint32* px, int n) const {
+    if (n <= 0) return;
+    const Uint32 first = px[0];
+    const Uint32 first_over = over(first);
+    const __m256i same = _mm256_set1_epi32(static_cast<int>(first));
+    const __m256i same_over = _mm256_set1_epi32(static_cast<int>(first_over));
+    const __m256i add = four_times(add_);
+    const __m256i keep = four_times(keep_);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      auto* p = reinterpret_cast<__m256i*>(px + i);
+      const __m256i v = _mm256_loadu_si256(p);
+      if (avx2::all(_mm256_cmpeq_epi32(v, same))) {
+        _mm256_storeu_si256(p, same_over);
+        continue;
+      }
+      const __m256i lo = avx2::div255_16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), keep), add));
+      const __m256i hi = avx2::div255_16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), keep), add));
+      _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i) px[i] = px[i] == first ? first_over : over(px[i]);
+  }
+#endif
+
  private:
+#ifdef VELTRIX_AVX2
+  VELTRIX_TARGET_AVX2 static __m256i four_times(const std::array<Uint16, 4>& v) {
+    const auto lane = [&v](std::size_t k) { return static_cast<short>(v[k % 4]); };
+    return _mm256_setr_epi16(lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7), lane(8), lane(9),
+                             lane(10), lane(11), lane(12), lane(13), lane(14), lane(15));
+  }
+#endif
+
 #ifdef __SSE2__
   static __m128i twice(const std::array<Uint16, 4>& v) {
     return _mm_setr_epi16(static_cast<short>(v[0]), static_cast<short>(v[1]), static_cast<short>(v[2]),
@@ -190,5 +260,67 @@ inline void sprite_row_faded(const Uint32* src, Uint32* dst, int n, unsigned m) 
 #endif
   for (; i < n; ++i) dst[i] = sprite_over_faded(src[i], dst[i], m);
 }
+
+#ifdef VELTRIX_AVX2
+// sprite_row() eight pixels at a time.
+VELTRIX_TARGET_AVX2 inline __m256i sprite_mix_avx2(__m256i s, __m256i d) {
+  const __m256i a = avx2::alpha_lanes(s);
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, a), 8),
+                          _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), 8));
+}
+
+VELTRIX_TARGET_AVX2 inline void sprite_row_avx2(const Uint32* src, Uint32* dst, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i alpha = _mm256_and_si256(s, opaque);
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    if (avx2::all(clear)) continue;
+    auto* p = reinterpret_cast<__m256i*>(dst + i);
+    const __m256i d = _mm256_loadu_si256(p);
+    const __m256i copied = _mm256_or_si256(_mm256_and_si256(s, colour), _mm256_and_si256(d, opaque));
+    const __m256i full_alpha = _mm256_cmpeq_epi32(alpha, opaque);
+    if (avx2::all(full_alpha)) {
+      _mm256_storeu_si256(p, copied);
+      continue;
+    }
+    const __m256i mixed =
+        _mm256_packus_epi16(sprite_mix_avx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                            sprite_mix_avx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+    const __m256i blended = _mm256_blendv_epi8(mixed, copied, full_alpha);
+    _mm256_storeu_si256(p, _mm256_blendv_epi8(blended, d, clear));
+  }
+  for (; i < n; ++i) dst[i] = sprite_over(src[i], dst[i]);
+}
+
+// sprite_row_faded() eight pixels at a time.
+VELTRIX_TARGET_AVX2 inline __m256i sprite_mix_faded_avx2(__m256i s, __m256i d, __m256i fade) {
+  const __m256i a = avx2::div255_16(_mm256_mullo_epi16(avx2::alpha_lanes(s), fade));
+  const __m256i sc = avx2::div255_16(_mm256_mullo_epi16(s, a));
+  const __m256i dc = avx2::div255_16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), a), d));
+  const __m256i colour_lanes = _mm256_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0);
+  return _mm256_and_si256(_mm256_add_epi16(sc, dc), colour_lanes);  // the spare byte ends 0
+}
+
+VELTRIX_TARGET_AVX2 inline void sprite_row_faded_avx2(const Uint32* src, Uint32* dst, int n, unsigned m) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i fade = _mm256_set1_epi16(static_cast<short>(m));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (avx2::all(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha_bits), zero))) continue;
+    auto* p = reinterpret_cast<__m256i*>(dst + i);
+    const __m256i d = _mm256_loadu_si256(p);
+    _mm256_storeu_si256(p, _mm256_packus_epi16(
+                               sprite_mix_faded_avx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), fade),
+                               sprite_mix_faded_avx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), fade)));
+  }
+  for (; i < n; ++i) dst[i] = sprite_over_faded(src[i], dst[i], m);
+}
+#endif
 
 }  // namespace veltrix::ui::raster::kernels

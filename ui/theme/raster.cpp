@@ -67,8 +67,15 @@ void blend_run(const Target& t, Uint32* px, int n, const Paint& p) {
   if (p.alpha <= 0) return;
   if (byte_channels(t.f) && p.alpha <= 255) {
     const SDL_PixelFormat* f = t.f;
-    kernels::RunBlender(f->Rshift / 8, f->Gshift / 8, f->Bshift / 8, p.colour.r, p.colour.g, p.colour.b, p.alpha)
-        .run(px, n);
+    const kernels::RunBlender blender(f->Rshift / 8, f->Gshift / 8, f->Bshift / 8, p.colour.r, p.colour.g,
+                                      p.colour.b, p.alpha);
+#ifdef VELTRIX_AVX2
+    if (kernels::wide()) {
+      blender.run_avx2(px, n);
+      return;
+    }
+#endif
+    blender.run(px, n);
     return;
   }
   for (int i = 0; i < n; ++i) put(t, px + i, p);
@@ -142,12 +149,23 @@ void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
   const int x1 = std::min(x + src->w, clip.x + clip.w);
   const int y1 = std::min(y + src->h, clip.y + clip.h);
   if (x0 >= x1 || y0 >= y1) return;
+  [[maybe_unused]] const bool wide = kernels::wide();
   for (int row = y0; row < y1; ++row) {
     const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
                                                      static_cast<std::ptrdiff_t>(row - y) * src->pitch) +
                      (x0 - x);
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(row) * dst->pitch) +
                 x0;
+#ifdef VELTRIX_AVX2
+    if (wide) {
+      if (fade == 255) {
+        kernels::sprite_row_avx2(in, out, x1 - x0);
+      } else {
+        kernels::sprite_row_faded_avx2(in, out, x1 - x0, fade);
+      }
+      continue;
+    }
+#endif
     if (fade == 255) {
       kernels::sprite_row(in, out, x1 - x0);
     } else {
@@ -158,7 +176,8 @@ void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
 
 void disc(SDL_Surface* s, int cx, int cy, int r, const Paint& p) {
   if (r <= 0) return;
-  for (int dy = -r; dy < r; ++dy) {
+  const RowRange rows = clipped_rows(s, cy - r, 2 * r);
+  for (int dy = rows.first - r; dy < rows.end - r; ++dy) {
     const double yc = dy + 0.5;
     const double half = std::sqrt(std::max(0.0, static_cast<double>(r) * r - yc * yc));
     // Pixel centres x + 0.5 within [-half, half].
@@ -175,7 +194,8 @@ void ring(SDL_Surface* s, int cx, int cy, int r, int width, const Paint& p) {
     return;
   }
   const int inner = r - width;
-  for (int dy = -r; dy < r; ++dy) {
+  const RowRange rows = clipped_rows(s, cy - r, 2 * r);
+  for (int dy = rows.first - r; dy < rows.end - r; ++dy) {
     const double yc = dy + 0.5;
     const double outer_half = std::sqrt(std::max(0.0, static_cast<double>(r) * r - yc * yc));
     const int ox0 = static_cast<int>(std::ceil(-outer_half - 0.5));
@@ -265,10 +285,23 @@ int clamp_radius(SDL_Rect r, int radius) { return std::max(0, std::min(radius, s
 
 }  // namespace
 
+RowRange clipped_rows(const SDL_Surface* s, int y, int h) {
+  if (!s) return RowRange{0, 0};
+  const SDL_Rect& clip = s->clip_rect;
+  const int first = std::max(0, clip.y - y);
+  const int end = std::min(h, clip.y + clip.h - y);
+  return first < end ? RowRange{first, end} : RowRange{0, 0};
+}
+
+namespace {
+
+}  // namespace
+
 void rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, const Paint& p) {
   if (r.w <= 0 || r.h <= 0) return;
   radius = clamp_radius(r, radius);
-  for (int row = 0; row < r.h; ++row) {
+  const RowRange rows = clipped_rows(s, r.y, r.h);
+  for (int row = rows.first; row < rows.end; ++row) {
     const int inset = corner_inset(row, r.h, radius);
     span(s, r.y + row, r.x + inset, r.x + r.w - 1 - inset, p);
   }
@@ -283,7 +316,8 @@ void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Pa
   }
   const SDL_Rect in{r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width};
   const int in_radius = clamp_radius(in, radius - width);
-  for (int row = 0; row < r.h; ++row) {
+  const RowRange rows = clipped_rows(s, r.y, r.h);
+  for (int row = rows.first; row < rows.end; ++row) {
     const int y = r.y + row;
     const int outer = corner_inset(row, r.h, radius);
     const int x0 = r.x + outer;
@@ -359,13 +393,17 @@ void smooth_rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, Colour colour) 
 }
 
 void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint& p) {
-  if (width <= 0) return;
+  if (width <= 0 || !s) return;
   const int dx = std::abs(x1 - x0);
   const int dy = std::abs(y1 - y0);
   const bool steep = dy > dx;
+  const int before = (width - 1) / 2;
+  // Nothing to do when the line's box, thickness included, misses the clip.
+  const SDL_Rect box = steep ? SDL_Rect{std::min(x0, x1) - before, std::min(y0, y1), dx + width, dy + 1}
+                             : SDL_Rect{std::min(x0, x1), std::min(y0, y1) - before, dx + 1, dy + width};
+  if (SDL_HasIntersection(&box, &s->clip_rect) == SDL_FALSE) return;
   const int sx = x0 < x1 ? 1 : -1;
   const int sy = y0 < y1 ? 1 : -1;
-  const int before = (width - 1) / 2;
   int err = (steep ? dy : dx) / 2;
   int x = x0;
   int y = y0;

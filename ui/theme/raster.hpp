@@ -57,6 +57,14 @@ Colour blended(Colour under, const Paint& p);
 // * y / h in real arithmetic, truncated.
 Colour gradient_row(Colour top, Colour bottom, int y, int h);
 
+// The rows first..end-1 (counted from y) of a shape h rows tall at y that
+// lie within the surface's clip rectangle; empty when none do.
+struct RowRange {
+  int first;
+  int end;
+};
+RowRange clipped_rows(const SDL_Surface* s, int y, int h);
+
 // Left inset of row `row` (0 = top) of a rounded shape of height h with the
 // given corner radius.
 int corner_inset(int row, int h, int radius);

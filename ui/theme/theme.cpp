@@ -78,7 +78,8 @@ void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad, int line) {
   const int radius = std::max(0, std::min(rad, std::min(rect.w, rect.h) / 2));
   const raster::Paint glass{Colour(30, 35, 50), 180, raster::Mode::Blend};
   const raster::Paint highlight{Colour(255, 255, 255), 50, raster::Mode::Blend};
-  for (int row = 0; row < rect.h; ++row) {
+  const raster::RowRange rows = raster::clipped_rows(surf, rect.y, rect.h);
+  for (int row = rows.first; row < rows.end; ++row) {
     const int inset = raster::corner_inset(row, rect.h, radius);
     const int y = rect.y + row;
     const int x0 = rect.x + inset;

@@ -279,6 +279,25 @@ TEST_F(FramePictureTest, TwiceTheWindowIsTheSamePictureTwiceAsLarge) {
   }
 }
 
+// A frame is drawn band by band to keep its rows in the cache: bands of any
+// height give the pixels of one band the height of the window.
+TEST_F(FramePictureTest, BandsOfAnyHeightDrawTheSameFrame) {
+  resize(2560, 1600);
+  stage_target_pick();
+  SDL_Surface* screen = game->screen();
+  const auto pixels = [screen] {
+    const auto* p = static_cast<const Uint8*>(screen->pixels);
+    return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(screen->pitch) * screen->h);
+  };
+  game->draw_frame_in_bands(screen->pitch * screen->h);
+  const std::vector<Uint8> whole = pixels();
+  for (const int rows : {1, 7, 64, 333}) {
+    SDL_FillRect(screen, nullptr, 0);
+    game->draw_frame_in_bands(rows * screen->pitch);
+    EXPECT_TRUE(pixels() == whole) << "bands of " << rows << " rows";
+  }
+}
+
 void FramePictureTest::stage_target_pick() {
   play_to(4, 1);
   stage_common();

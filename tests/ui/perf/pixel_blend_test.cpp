@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ui/platform/sdl_handles.hpp"
+#include "ui/theme/pixel_blend.hpp"
 #include "ui/theme/raster.hpp"
 
 namespace veltrix {
@@ -120,6 +122,69 @@ TEST(PixelBlendTest, BlendedSpanRoundsEachChannel) {
       const Uint32 expected = (blend(colour.r, (before >> 16) & 0xFF) << 16) |
                               (blend(colour.g, (before >> 8) & 0xFF) << 8) | blend(colour.b, before & 0xFF);
       ASSERT_EQ(at(s.get(), x, 0), alpha == 0 ? before : expected) << "alpha " << alpha << ", x " << x;
+    }
+  }
+}
+
+// The four- and eight-pixel kernels against their one-pixel arithmetic, over
+// rows of every length up to a few groups, with runs of one colour and
+// transparent and opaque stretches in them.
+TEST(PixelBlendTest, WideKernelsGiveTheOnePixelBytes) {
+  std::mt19937 rng(23);
+  std::uniform_int_distribution<Uint32> any;
+  std::uniform_int_distribution<int> kind(0, 5);
+  const auto row = [&](int n, bool sprite) {
+    std::vector<Uint32> v(static_cast<std::size_t>(n));
+    const Uint32 common = any(rng) & (sprite ? 0xFFFFFFFFu : RGB);
+    for (Uint32& p : v) {
+      const int k = kind(rng);
+      p = k <= 2 ? common : any(rng);
+      if (sprite && k == 3) p &= RGB;
+      if (sprite && k == 4) p |= 0xFF000000u;
+      if (!sprite) p &= RGB;
+    }
+    return v;
+  };
+  const bool wide = ui::raster::kernels::wide();
+  for (int n = 0; n <= 37; ++n) {
+    for (int trial = 0; trial < 40; ++trial) {
+      const std::vector<Uint32> under = row(n, false);
+      const std::vector<Uint32> sprite = row(n, true);
+      const int alpha = std::uniform_int_distribution<int>(0, 255)(rng);
+      const unsigned fade = std::uniform_int_distribution<unsigned>(1, 254)(rng);
+      const ui::raster::kernels::RunBlender blender(2, 1, 0, 200, 17, 96, alpha);
+      std::vector<Uint32> one = under, four = under, eight = under;
+      for (Uint32& p : one) p = blender.over(p);
+      blender.run(four.data(), n);
+      if (wide) blender.run_avx2(eight.data(), n);
+      ASSERT_EQ(four, one) << "run, " << n << " pixels";
+      if (wide) {
+        ASSERT_EQ(eight, one) << "run_avx2, " << n << " pixels";
+      }
+
+      for (const unsigned m : {255u, fade}) {
+        one = four = eight = under;
+        for (int i = 0; i < n; ++i) {
+          const auto k = static_cast<std::size_t>(i);
+          one[k] = m == 255 ? ui::raster::kernels::sprite_over(sprite[k], one[k])
+                            : ui::raster::kernels::sprite_over_faded(sprite[k], one[k], m);
+        }
+        if (m == 255) {
+          ui::raster::kernels::sprite_row(sprite.data(), four.data(), n);
+          if (wide) ui::raster::kernels::sprite_row_avx2(sprite.data(), eight.data(), n);
+        } else {
+          ui::raster::kernels::sprite_row_faded(sprite.data(), four.data(), n, m);
+          if (wide) ui::raster::kernels::sprite_row_faded_avx2(sprite.data(), eight.data(), n, m);
+        }
+        // A transparent pixel may keep or clear the spare byte; the colour counts.
+        for (auto* v : {&one, &four, &eight}) {
+          for (Uint32& p : *v) p &= RGB;
+        }
+        ASSERT_EQ(four, one) << "sprite rows, fade " << m << ", " << n << " pixels";
+        if (wide) {
+          ASSERT_EQ(eight, one) << "wide sprite rows, fade " << m << ", " << n << " pixels";
+        }
+      }
     }
   }
 }

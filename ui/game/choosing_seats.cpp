@@ -55,7 +55,7 @@ SDL_Rect Game::seats_button_rect() const {
 }
 
 void Game::show_seats_button() {
-  const bool offered = at_welcome() && !setup_ && !playback_;
+  const bool offered = at_welcome() && !setup_ && !playback_ && !table_;
   if (offered == (seats_button_ != nullptr)) return;
   if (!offered) {
     manager_->destroy_button(seats_button_);
@@ -73,7 +73,7 @@ bool Game::press_seats_button(int button_id) {
 }
 
 void Game::open_setup() {
-  if (setup_ || playback_ || !at_welcome()) return;
+  if (setup_ || playback_ || table_ || !at_welcome()) return;
   Lineup current = options_.lineup ? *options_.lineup : profile_lineup();
   if (options_.rounds) current.rounds = options_.rounds;
   SeatSetup setup(current, MAX_ROUNDS, face_names());

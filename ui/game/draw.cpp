@@ -43,6 +43,7 @@ void Game::draw_sidebar() const {
   draw_glass_rect(screen_, layout_.sidebar, 0, layout_.px(1));
   raster::line(screen_, layout_.sidebar.x, layout_.px(90), layout_.w, layout_.px(90), layout_.px(1),
                raster::Paint{C_LINE});
+  if (table_) draw_table_address();
 }
 
 void Game::draw_connector() const {
@@ -108,6 +109,7 @@ void Game::draw_status_cards() const {
     raster::ring(screen_, bx, by, radius, l.px(2), raster::Paint{C_GOLD});
     const TextFont badge_font = compact ? TextFont{"Arial", std::max(8, radius), true} : scaled(FONT_PARTICLE, l.scale);
     draw_text(screen_, std::to_string(token.vp()), badge_font, C_GOLD, bx, by, Anchor::Centre);
+    if (table_) draw_seat_note(token.idx, card);
   }
 }
 

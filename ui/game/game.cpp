@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/match/seat_settings.hpp"
+#include "src/net/window_table.hpp"
 
 namespace veltrix::ui {
 
@@ -29,8 +30,11 @@ Game::Game(GameOptions options)
     // The seats chosen last time, as this run's settings leave them.
     if (std::optional<Lineup> kept = load_lineup()) options_.lineup = under_settings(std::move(*kept));
   }
+  if (options_.host) open_table();
   new_game();
 }
+
+Game::~Game() = default;
 
 int Game::run() {
   while (frame()) {

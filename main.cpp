@@ -31,7 +31,8 @@ constexpr std::string_view USAGE =
     "                  remote for a seat left open for a network player; 1 to 8\n"
     "  --rounds N      the most rounds the game lasts (1 to 99)\n"
     "  --host [PORT]   host a network game on PORT (default 47000, 0 for any free port) in\n"
-    "                  the window: remote seats wait for players who join with\n"
+    "                  the window (on the set-up screen without --players): remote seats\n"
+    "                  wait for players who join with\n"
     "                  veltrix --join HOST[:PORT] --name NAME (or veltrix-console)\n"
     "  --headless      host without a window: named seats wait for remote players of\n"
     "                  those names, remote seats for anyone; exits when the game is over\n"
@@ -252,6 +253,8 @@ int main(int argc, char** argv) {
     table.port = *host_port;
     options.dice_seed = seed;
     options.host = table;
+    // Seats with open places are this table's, not the next run's.
+    options.remember_seats = false;
   } else if (host_port) {
     // Run before any window is made: a dedicated table needs no display.
     veltrix::net::HeadlessHost table;

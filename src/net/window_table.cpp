@@ -68,7 +68,7 @@ std::string WindowTable::seat_note(int seat) const {
   const SeatView& shown = state.seats[static_cast<std::size_t>(seat)];
   if (shown.kind != SeatKind::REMOTE || shown.connected) return {};
   if (!state.started) return "open";
-  if (shown.away_seconds == 0) return shown.standin ? "away \u00B7 computer plays" : "";
+  if (shown.away_seconds == 0) return shown.standin ? "away \u00B7 cpu" : "";
   const int seconds = shown.away_seconds;
   return "away " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
 }

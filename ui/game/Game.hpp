@@ -212,8 +212,11 @@ class Game {
   void open_table();
   void serve_table();
   void begin_table();
+  // The set-up screen's seats for the table: it listens again on its port.
+  void reseat_table(const Lineup& lineup);
   bool table_holds_input() const;
   void draw_table_address() const;
+  std::string table_prompt() const;
   void draw_seat_note(int seat, const SDL_Rect& card) const;
 
   // Declared first, so it closes after everything that holds SDL resources.

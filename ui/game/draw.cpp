@@ -67,7 +67,8 @@ void Game::draw_tokens() const {
 void Game::draw_prompts() const {
   const ArenaLayout& l = layout_;
   draw_text(screen_, match_.prompt(), scaled(FONT_BIG, l.scale), C_TEXT_MAIN, l.sidebar.x + l.px(20), l.px(20));
-  draw_text(screen_, match_.sub_prompt(), scaled(FONT_SMALL, l.scale), C_ACCENT, l.sidebar.x + l.px(20), l.px(56));
+  draw_text(screen_, table_ ? table_prompt() : match_.sub_prompt(), scaled(FONT_SMALL, l.scale), C_ACCENT,
+            l.sidebar.x + l.px(20), l.px(56));
 }
 
 void Game::draw_round_pill() const {

@@ -30,8 +30,11 @@ Game::Game(GameOptions options)
     // The seats chosen last time, as this run's settings leave them.
     if (std::optional<Lineup> kept = load_lineup()) options_.lineup = under_settings(std::move(*kept));
   }
+  // A table without chosen seats opens on the set-up screen.
+  const bool choosing = options_.host && !options_.lineup;
   if (options_.host) open_table();
   new_game();
+  if (choosing) open_setup();
 }
 
 Game::~Game() = default;

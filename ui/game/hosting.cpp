@@ -41,6 +41,13 @@ void Game::open_table() {
   std::cout << table_->address() << " (no secret: anyone who can reach this port may join or watch)" << std::endl;
 }
 
+void Game::reseat_table(const Lineup& lineup) {
+  options_.host->lineup = lineup;
+  options_.host->port = table_->port();
+  table_.reset();
+  open_table();
+}
+
 void Game::serve_table() {
   if (!table_) return;
   table_->serve();
@@ -85,6 +92,13 @@ bool Game::table_holds_input() const {
   const net::StateView state = session.state(0);
   const auto turn = static_cast<std::size_t>(match_.turn());
   return turn >= state.seats.size() || state.seats[turn].kind == net::SeatKind::REMOTE;
+}
+
+std::string Game::table_prompt() const {
+  if (table_->session().started()) return match_.sub_prompt();
+  int open = 0;
+  for (const net::SeatView& seat : table_->session().state(0).seats) open += seat.kind == net::SeatKind::REMOTE && !seat.connected;
+  return "Waiting for " + std::to_string(open) + (open == 1 ? " player" : " players") + " to join";
 }
 
 void Game::draw_table_address() const {

@@ -19,6 +19,7 @@ class HostingTest : public testing::GameTest {
     table.bind = "127.0.0.1";
     table.port = 0;
     options.host = table;
+    options.lineup = table.lineup;  // as --players gives it: no set-up screen
     options.rounds = 3;
     options.dice_seed = 21;
     GameTest::SetUp();
@@ -62,6 +63,29 @@ TEST_F(HostingTest, ARemotePlayerPlaysItsSeatAndBothSidesEndAlike) {
   }
   EXPECT_EQ(bob.events().size(), table.session().events().size());
   EXPECT_EQ(table.session().refusals(), 0u);
+}
+
+// Without --players a table opens on the set-up screen, whose seats may be
+// left open for remote players.
+class HostingSetupTest : public testing::GameTest {
+ protected:
+  void SetUp() override {
+    net::HeadlessHost table;
+    table.lineup = Lineup{{{"Ann"}, {"", std::nullopt, -1, true}}, std::nullopt};
+    table.bind = "127.0.0.1";
+    table.port = 0;
+    options.host = table;
+    GameTest::SetUp();
+  }
+};
+
+TEST_F(HostingSetupTest, TheTableOpensOnTheSetUpScreenWithSeatsLeftOpen) {
+  ASSERT_NE(game->setup_screen(), nullptr);
+  const SeatSetup& setup = game->setup_screen()->setup();
+  EXPECT_TRUE(setup.remote_offered());
+  ASSERT_EQ(setup.seats(), 2);
+  EXPECT_FALSE(setup.seat(0).remote);
+  EXPECT_TRUE(setup.seat(1).remote);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ SDL_Rect Game::seats_button_rect() const {
 }
 
 void Game::show_seats_button() {
-  const bool offered = at_welcome() && !setup_ && !playback_ && !(table_ && table_->session().started());
+  const bool offered = at_welcome() && !setup_ && !playback_ && !table_;
   if (offered == (seats_button_ != nullptr)) return;
   if (!offered) {
     manager_->destroy_button(seats_button_);

@@ -18,12 +18,15 @@ class HostingTest : public testing::GameTest {
     table.lineup = Lineup{{{"Ann", Skill::fair}, {"", std::nullopt, -1, true}, {"Cy", Skill::ruthless}}, 3};
     table.bind = "127.0.0.1";
     table.port = 0;
+    table.away_ms = away_ms;
     options.host = table;
     options.lineup = table.lineup;  // as --players gives it: no set-up screen
     options.rounds = 3;
     options.dice_seed = 21;
     GameTest::SetUp();
   }
+
+  net::Millis away_ms = 30'000;
 };
 
 TEST_F(HostingTest, ARemotePlayerPlaysItsSeatAndBothSidesEndAlike) {
@@ -63,6 +66,40 @@ TEST_F(HostingTest, ARemotePlayerPlaysItsSeatAndBothSidesEndAlike) {
   }
   EXPECT_EQ(bob.events().size(), table.session().events().size());
   EXPECT_EQ(table.session().refusals(), 0u);
+}
+
+// A player who drops without a countdown to wait out: a fair computer
+// takes the seat at once and the game goes on to its end.
+class HostingDropTest : public HostingTest {
+ protected:
+  HostingDropTest() { away_ms = 0; }
+};
+
+TEST_F(HostingDropTest, ADroppedPlayersSeatIsPlayedByAComputer) {
+  auto endpoint = net::EnetEndpoint::connect("127.0.0.1", game->table()->port(), net::MAX_HOST_MESSAGE);
+  net::ClientSession bob(net::Hello{"Bob", 0, false});
+  for (int frame = 0; frame < 100'000 && !game->table()->session().started(); ++frame) {
+    game->update(-1, -1);
+    for (const net::NetEvent& event : endpoint->service(0)) {
+      if (event.kind == net::NetEvent::Kind::CONNECTED) endpoint->send(net::EnetEndpoint::SERVER, bob.hello());
+    }
+  }
+  ASSERT_TRUE(game->table()->session().started());
+  int seat = -1;
+  for (int i = 0; i < game->match().seats(); ++i) {
+    if (game->match().player(i)->name == "Bob") seat = i;
+  }
+  ASSERT_GE(seat, 0);
+  EXPECT_EQ(game->computer(seat), nullptr) << "Bob plays his own seat";
+  endpoint->disconnect(net::EnetEndpoint::SERVER);
+  for (int frame = 0; frame < 100'000 && game->computer(seat) == nullptr; ++frame) {
+    endpoint->service(0);
+    game->update(-1, -1);
+  }
+  ASSERT_NE(game->computer(seat), nullptr) << "a computer stands in";
+  EXPECT_EQ(game->table()->seat_note(seat), "away \u00B7 cpu");
+  for (int frame = 0; frame < 200'000 && !game->match().is_over(); ++frame) game->update(-1, -1);
+  EXPECT_TRUE(game->match().is_over());
 }
 
 // Without --players a table opens on the set-up screen, whose seats may be

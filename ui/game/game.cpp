@@ -58,10 +58,13 @@ bool Game::frame(std::optional<SDL_Point> pointer) {
   SDL_Event event;
   if (!shown) {
     // Nobody can see the window: draw nothing and sleep until an event comes.
-    if (SDL_WaitEvent(&event) != 0 && !dispatch(event, p)) return false;
+    // A hosting window wakes each frame's time to keep its table going.
+    const int woken = table_ ? SDL_WaitEventTimeout(&event, 1000 / FPS) : SDL_WaitEvent(&event);
+    if (woken != 0 && !dispatch(event, p)) return false;
     while (SDL_PollEvent(&event)) {
       if (!dispatch(event, p)) return false;
     }
+    if (table_) update(p.x, p.y);
     clock_ = FrameClock();  // the time asleep is no frame to catch up on
     return true;
   }

@@ -23,15 +23,17 @@ namespace {
 
 constexpr std::string_view USAGE =
     "Usage: veltrix [--help] [--players LIST] [--rounds N] [--resume] [--no-save] [--games]\n"
-    "               [--replay [GAME]] [--scale FACTOR] [--host [PORT] --headless [--seed N]]\n"
+    "               [--replay [GAME]] [--scale FACTOR] [--host [PORT] [--headless] [--seed N]]\n"
     "               [--join HOST[:PORT] (--name NAME [--token N] | --watch)]\n"
     "A dice battle for five players sharing one mouse.\n"
     "  --players LIST  the seats, comma-separated: a name (at most 16 characters), or\n"
     "                  cpu, cpu:easy, cpu:fair or cpu:ruthless for a computer seat, or\n"
     "                  remote for a seat left open for a network player; 1 to 8\n"
     "  --rounds N      the most rounds the game lasts (1 to 99)\n"
-    "  --host [PORT]   host a network game on PORT (default 47000, 0 for any free port);\n"
-    "                  the players join with veltrix-console --join HOST[:PORT] --name NAME\n"
+    "  --host [PORT]   host a network game on PORT (default 47000, 0 for any free port) in\n"
+    "                  the window (on the set-up screen without --players): remote seats\n"
+    "                  wait for players who join with\n"
+    "                  veltrix --join HOST[:PORT] --name NAME (or veltrix-console)\n"
     "  --headless      host without a window: named seats wait for remote players of\n"
     "                  those names, remote seats for anyone; exits when the game is over\n"
     "  --join HOST[:PORT] --name NAME [--token N]  play a seat of a network game in the\n"
@@ -232,11 +234,28 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (host_port) {
-    if (!headless) {
-      std::cerr << "veltrix: --host needs --headless in this version (a table without a window)\n";
+  if (host_port && !headless) {
+    if (options.resume) {
+      std::cerr << "veltrix: --resume with --host needs --headless\n";
       return 2;
     }
+    // The window plays the named seats; without --players its first seat is
+    // the window's and the others are left open.
+    veltrix::net::HeadlessHost table;
+    if (!options.lineup) {
+      const std::vector<std::string> names = veltrix::ui::seats_from_profiles().player_names;
+      table.lineup.seats.push_back(veltrix::SeatChoice{names.empty() ? "Host" : names.front()});
+      for (int i = 1; i < veltrix::TOTAL_PLAYERS; ++i) table.lineup.seats.push_back(veltrix::SeatChoice{.remote = true});
+    } else {
+      table.lineup = *options.lineup;
+    }
+    table.lineup.rounds = options.rounds;
+    table.port = *host_port;
+    options.dice_seed = seed;
+    options.host = table;
+    // Seats with open places are this table's, not the next run's.
+    options.remember_seats = false;
+  } else if (host_port) {
     // Run before any window is made: a dedicated table needs no display.
     veltrix::net::HeadlessHost table;
     table.lineup = options.lineup.value_or(veltrix::resized({}, veltrix::TOTAL_PLAYERS));

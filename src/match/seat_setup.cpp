@@ -35,7 +35,8 @@ SeatSetup::SeatSetup(const Lineup& start, int rounds, std::vector<std::string> f
     if (seats() == MAX_SEATS) break;
     // A seat without a face of its own shows the one of its place.
     const int face = choice.face >= 0 ? choice.face : seats();
-    seats_.push_back(Seat{NameField(choice.name), choice.computer, std::clamp(face, 0, face_count() - 1)});
+    const int shown = std::clamp(face, 0, face_count() - 1);
+    seats_.push_back(Seat{NameField(choice.remote ? free_name(shown) : choice.name), choice.computer, shown, choice.remote});
   }
   while (seats() < MIN_SETUP_SEATS) add_seat();
 }
@@ -106,19 +107,23 @@ void SeatSetup::cycle_face(int i, int step) {
 void SeatSetup::cycle_kind(int i, int step) {
   if (i < 0 || i >= seats()) return;
   static constexpr std::optional<Skill> KINDS[] = {std::nullopt, Skill::easy, Skill::fair, Skill::ruthless};
-  constexpr int n = 4;
-  std::optional<Skill>& kind = seats_[static_cast<std::size_t>(i)].computer;
-  const int at = static_cast<int>(std::find(std::begin(KINDS), std::end(KINDS), kind) - std::begin(KINDS));
-  kind = KINDS[((at + step) % n + n) % n];
+  // The fifth kind, when offered, is a remote seat.
+  const int n = remote_offered_ ? 5 : 4;
+  Seat& seat = seats_[static_cast<std::size_t>(i)];
+  const int at = seat.remote ? 4 : static_cast<int>(std::find(std::begin(KINDS), std::end(KINDS), seat.computer) - std::begin(KINDS));
+  const int next = ((at + step) % n + n) % n;
+  seat.remote = next == 4;
+  seat.computer = seat.remote ? std::nullopt : KINDS[next];
 }
 
 void SeatSetup::step_rounds(int delta) { rounds_ = std::clamp(rounds_ + delta, MIN_ROUNDS, MAX_CHOSEN_ROUNDS); }
 
 std::optional<std::string> SeatSetup::refusal(int i) const {
-  if (i < 0 || i >= seats()) return std::nullopt;
+  // A remote seat's name is its player's.
+  if (i < 0 || i >= seats() || seat(i).remote) return std::nullopt;
   std::vector<std::string> others;
   for (int j = 0; j < seats(); ++j) {
-    if (j != i) others.emplace_back(trimmed(seat(j).name.text()));
+    if (j != i && !seat(j).remote) others.emplace_back(trimmed(seat(j).name.text()));
   }
   return name_refusal(trimmed(seat(i).name.text()), others);
 }
@@ -134,7 +139,10 @@ std::optional<Lineup> SeatSetup::lineup() const {
   if (first_refused()) return std::nullopt;
   Lineup out;
   out.rounds = rounds_;
-  for (const Seat& s : seats_) out.seats.push_back(SeatChoice{std::string(trimmed(s.name.text())), s.computer, s.face});
+  for (const Seat& s : seats_) {
+    out.seats.push_back(s.remote ? SeatChoice{"", std::nullopt, s.face, true}
+                                 : SeatChoice{std::string(trimmed(s.name.text())), s.computer, s.face});
+  }
   return out;
 }
 
@@ -156,5 +164,7 @@ std::string kind_label(const std::optional<Skill>& computer) {
   std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::toupper(c); });
   return label;
 }
+
+std::string kind_label(const SeatSetup::Seat& seat) { return seat.remote ? "REMOTE" : kind_label(seat.computer); }
 
 }  // namespace veltrix

@@ -24,6 +24,7 @@ class SeatSetup {
     NameField name;
     std::optional<Skill> computer;  // a person plays the seat when absent
     int face = 0;
+    bool remote = false;  // left open for a network player (its name is theirs)
   };
 
   // Starts from `start` (its seats cut to MAX_SEATS, filled to two, faces
@@ -46,7 +47,10 @@ class SeatSetup {
   bool type(int i, std::string_view text);
   // Backspace: the last character, a whole emoji included.
   bool erase(int i);
-  // The next face or kind (human, easy, fair, ruthless) by `step`, wrapping round.
+  // A host's table: the kinds go on to REMOTE, a seat left open.
+  void offer_remote() { remote_offered_ = true; }
+  bool remote_offered() const { return remote_offered_; }
+  // The next face or kind (human, easy, fair, ruthless, remote) by `step`, wrapping round.
   void cycle_face(int i, int step);
   void cycle_kind(int i, int step);
   // The rounds moved by `delta`, kept within 1 .. 99.
@@ -66,6 +70,7 @@ class SeatSetup {
   std::vector<Seat> seats_;
   int rounds_;
   std::vector<std::string> face_names_;
+  bool remote_offered_ = false;
 };
 
 // The bytes at the start of `text` that show as one character: a code point
@@ -74,5 +79,6 @@ std::size_t first_cluster_length(std::string_view text);
 
 // What a kind is called on the set-up screen: HUMAN, CPU EASY, CPU FAIR, CPU RUTHLESS.
 std::string kind_label(const std::optional<Skill>& computer);
+std::string kind_label(const SeatSetup::Seat& seat);
 
 }  // namespace veltrix

@@ -30,6 +30,19 @@ constexpr int MOST_MOVES_A_TICK = 64;
 
 }  // namespace
 
+bool playable(const Match& match, const Command& command) {
+  if (match.is_over()) return false;
+  const std::vector<Option> offered = match.offered_options();
+  switch (command.kind) {
+    case CommandKind::ROLL: return match.state() == TurnState::IDLE;
+    case CommandKind::PICK: return match.may_pick(command.arg);
+    case CommandKind::CHOOSE:
+      return command.arg != static_cast<int>(Option::RESTART) &&
+             std::find(offered.begin(), offered.end(), static_cast<Option>(command.arg)) != offered.end();
+    default: return false;
+  }
+}
+
 std::vector<SeatPlan> seat_plans(const Lineup& lineup, bool names_are_remote) {
   std::vector<SeatPlan> plans;
   for (const SeatChoice& choice : lineup.seats) {
@@ -47,7 +60,17 @@ std::vector<SeatPlan> seat_plans(const Lineup& lineup, bool names_are_remote) {
 }
 
 HostSession::HostSession(std::vector<SeatPlan> seats, HostOptions options, DieDigits& digits)
-    : options_(options), digits_(digits), match_(MatchSetup{}, digits), tokens_(random_seed()) {
+    : HostSession(std::move(seats), options, std::make_unique<Match>(MatchSetup{}, digits), nullptr) {}
+
+HostSession::HostSession(std::vector<SeatPlan> seats, HostOptions options, Match& table)
+    : HostSession(std::move(seats), options, nullptr, &table) {}
+
+HostSession::HostSession(std::vector<SeatPlan> seats, HostOptions options, std::unique_ptr<Match> owned, Match* table)
+    : options_(options),
+      owned_(std::move(owned)),
+      match_(table != nullptr ? *table : *owned_),
+      tokens_(random_seed()),
+      shared_(table != nullptr) {
   for (SeatPlan& plan : seats) {
     Seat seat;
     seat.name = plan.name;
@@ -186,6 +209,17 @@ void HostSession::act(PeerId id, Peer& peer, const Act& request, Millis now) {
     refuse(id, peer, RefusalCode::NOT_YOUR_TURN, "It is not your turn.", true);
     return;
   }
+  if (shared_) {
+    // The window plays it as its own input, once it has played the one before.
+    if (!incoming_.empty()) {
+      refuse(id, peer, RefusalCode::STALE, "The game has moved on.", false);
+    } else if (!playable(match_, request.command)) {
+      refuse(id, peer, RefusalCode::RULES, "That move is not open now.", true);
+    } else {
+      incoming_.push_back(request.command);
+    }
+    return;
+  }
   const Outcome out = command(request.command, now);
   if (!out.accepted()) {
     refuse(id, peer, RefusalCode::RULES, *out.refused, true);
@@ -222,13 +256,36 @@ Outcome HostSession::command(const Command& request, Millis now) {
   if (!out.accepted()) return out;
   const Command kept = request.kind == CommandKind::ROLL ? roll_command(match_) : request;
   if (recorder_ != nullptr) recorder_->record(match_, kept, out);
-  broadcast_event(event_of(actor, kept, out, history_before));
+  told(actor, kept, out, history_before, now);
+  return out;
+}
+
+void HostSession::told(int actor, const Command& command, const Outcome& out, std::size_t history_before, Millis now) {
+  broadcast_event(event_of(actor, command, out, history_before));
+  actor_ = match_.turn();
+  history_seen_ = match_.history().history.size();
   if (match_.is_over()) {
     broadcast_state(now);
     Ended ended{EndReason::GAME_OVER, "Game Over"};
     outbox_.push_back({audience(), encode(HostMessage{ended})});
   }
-  return out;
+}
+
+void HostSession::played(const Command& command, const Outcome& out, Millis now) {
+  if (!shared_ || !started_ || !out.accepted()) return;
+  told(actor_, command, out, history_seen_, now);
+  if (!match_.is_over()) broadcast_state(now);
+}
+
+MatchSetup HostSession::table_setup() const {
+  MatchSetup setup;
+  for (const Seat& seat : seats_) setup.player_names.push_back(seat.name);
+  setup.max_rounds = options_.rounds;
+  return setup;
+}
+
+void HostSession::begun(const Outcome& out, Millis now) {
+  if (shared_ && ready_ && !started_) seated(out, now);
 }
 
 std::optional<std::string> HostSession::resume(const StoredGame& game) {
@@ -306,14 +363,17 @@ void HostSession::start(Millis now) {
   // The seating registry holds TOTAL_PLAYERS players: this process's table
   // is the one it is for.
   TOTAL_PLAYERS = std::max(TOTAL_PLAYERS, static_cast<int>(seats_.size()));
-  started_ = true;
   Outcome out;
   if (!resumed_) {
-    MatchSetup setup;
-    for (const Seat& seat : seats_) setup.player_names.push_back(seat.name);
-    setup.max_rounds = options_.rounds;
-    out = match_.start(std::move(setup));
+    out = match_.start(table_setup());
     if (recorder_ != nullptr) recorder_->started();
+  }
+  seated(out, now);
+}
+
+void HostSession::seated(const Outcome& out, Millis now) {
+  started_ = true;
+  if (!resumed_) {
     // The match seats the players in its own order: the seats follow it.
     std::vector<Seat> seated;
     for (int i = 0; i < match_.seats(); ++i) {
@@ -338,8 +398,10 @@ void HostSession::start(Millis now) {
     computers_.emplace_back(skill, options_.computer_seed + static_cast<std::uint32_t>(i));
   }
   if (!resumed_) broadcast_event(event_of(0, {CommandKind::FINISH, 0}, out, 0));
+  actor_ = match_.turn();
+  history_seen_ = match_.history().history.size();
   // A game kept just after a roll: the die settles now, as it would have.
-  if (match_.state() == TurnState::ROLLING) command({CommandKind::FINISH, 0}, now);
+  if (match_.state() == TurnState::ROLLING && !shared_) command({CommandKind::FINISH, 0}, now);
   broadcast_state(now);
 }
 
@@ -356,7 +418,11 @@ void HostSession::tick(Millis now) {
     const bool full = !seats_.empty() && std::all_of(seats_.begin(), seats_.end(), [](const Seat& seat) {
       return seat.plan.kind != SeatKind::REMOTE || seat.peer.has_value();
     });
-    if (full) start(now);
+    if (shared_) {
+      ready_ = full;
+    } else if (full) {
+      start(now);
+    }
     return;
   }
   bool changed = false;
@@ -376,7 +442,8 @@ void HostSession::tick(Millis now) {
     if (seat.standin) seat.away_since.reset();
   }
   int moves = 0;
-  while (!match_.is_over() && played_here(match_.turn()) && moves++ < MOST_MOVES_A_TICK) {
+  // A window's table: its computers are the window's to play.
+  while (!shared_ && !match_.is_over() && played_here(match_.turn()) && moves++ < MOST_MOVES_A_TICK) {
     const std::optional<Move> move = computers_[static_cast<std::size_t>(match_.turn())].next(match_);
     if (!move || !command(command_of(*move), now).accepted()) break;
     changed = true;

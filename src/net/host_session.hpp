@@ -7,6 +7,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/helpers/die_digits.hpp"
@@ -35,6 +36,10 @@ struct SeatPlan {
 // `names_are_remote` (a host without a window) a named seat is kept for the
 // remote player of that name.
 std::vector<SeatPlan> seat_plans(const Lineup& lineup, bool names_are_remote);
+
+// Whether the match takes the command now as a player's: a roll, a pick or
+// an option offered (a restart is the host's alone).
+bool playable(const Match& match, const Command& command);
 
 struct HostOptions {
   std::optional<int> rounds;
@@ -67,6 +72,13 @@ struct Outgoing {
 class HostSession {
  public:
   HostSession(std::vector<SeatPlan> seats, HostOptions options, DieDigits& digits);
+  // A table whose match is a window's own (`table`): the window plays it, its
+  // computer seats and the stand-ins of players gone too, and tells the
+  // session each command it played with played(). The remote commands the
+  // session accepts wait in take_commands() for the window to play as input.
+  // Once ready(), the window begins its match with table_setup() and says so
+  // with begun().
+  HostSession(std::vector<SeatPlan> seats, HostOptions options, Match& table);
 
   // Keeps the game as it is played, as the window keeps its games; the
   // recorder must outlive the session. Without one nothing is kept.
@@ -83,6 +95,15 @@ class HostSession {
   void tick(Millis now);
   // The host is closing: tells every peer the game is over for them.
   void closing(std::string why);
+
+  // A window's table (see above).
+  bool ready() const { return ready_; }
+  MatchSetup table_setup() const;
+  void begun(const Outcome& out, Millis now);
+  void played(const Command& command, const Outcome& out, Millis now);
+  std::vector<Command> take_commands() { return std::exchange(incoming_, {}); }
+  // Whether a computer plays the seat: a computer seat's, or a stand-in's.
+  bool computer_plays(int seat) const { return played_here(seat); }
 
   std::vector<Outgoing> take_outbox();
   // Peers to disconnect, after their last messages.
@@ -117,13 +138,18 @@ class HostSession {
     bool removed = false;  // told to go; what it still sends is dropped
   };
 
+  HostSession(std::vector<SeatPlan> seats, HostOptions options, std::unique_ptr<Match> owned, Match* table);
   void hello(PeerId id, Peer& peer, const Hello& hello, Millis now);
   void act(PeerId id, Peer& peer, const Act& act, Millis now);
   void refuse(PeerId id, Peer& peer, RefusalCode code, std::string text, bool strike);
   void remove(PeerId id, std::string why);
   void start(Millis now);
+  // The match has begun: the seats follow its order and the peers hear of it.
+  void seated(const Outcome& out, Millis now);
   // Gives the match a command for the seat whose turn it is; false when refused.
   Outcome command(const Command& command, Millis now);
+  // Tells everyone of a command the match accepted.
+  void told(int actor, const Command& command, const Outcome& out, std::size_t history_before, Millis now);
   // The event of a command the match accepted.
   Event event_of(int actor, const Command& command, const Outcome& out, std::size_t history_before) const;
   void broadcast_event(Event event);
@@ -135,8 +161,8 @@ class HostSession {
 
   std::vector<Seat> seats_;
   HostOptions options_;
-  DieDigits& digits_;
-  Match match_;
+  std::unique_ptr<Match> owned_;  // the session's own match; none for a window's table
+  Match& match_;
   std::vector<ComputerPlayer> computers_;  // one a seat, for computer seats and stand-ins
   std::map<PeerId, Peer> peers_;
   std::vector<Event> events_;
@@ -148,6 +174,14 @@ class HostSession {
   GameRecorder* recorder_ = nullptr;
   bool started_ = false;
   bool resumed_ = false;  // the match holds a stored game, already under way
+  // A window's table: whether every remote seat is taken; the remote commands
+  // accepted and not yet played; whose turn and how much history the last
+  // command left.
+  bool shared_ = false;
+  bool ready_ = false;
+  std::vector<Command> incoming_;
+  int actor_ = 0;
+  std::size_t history_seen_ = 0;
 };
 
 }  // namespace veltrix::net

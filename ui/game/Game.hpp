@@ -14,6 +14,7 @@
 #include "src/match/Match.hpp"
 #include "src/match/computer_player.hpp"
 #include "src/match/lineup.hpp"
+#include "src/net/headless_host.hpp"
 #include "src/storage/game_recorder.hpp"
 #include "ui/components/Dice.hpp"
 #include "ui/components/LogFeed.hpp"
@@ -56,6 +57,9 @@ struct GameOptions {
   // (to the host, which sends them back with the others once accepted).
   int live_seat = -1;
   std::function<void(const Command&)> live_send;
+  // A network game hosted by this window (ui/game/hosting.cpp): its match is
+  // the game; `remote` seats of the lineup wait for players who join.
+  std::optional<net::HeadlessHost> host;
 };
 
 // What a computer seat shows before it acts, so people can follow its move.
@@ -66,9 +70,18 @@ struct ComputerGaze {
 
 // The graphical game: the window and its frame loop around one match. Input
 // becomes match commands; what a command did becomes pictures and sound.
+}  // namespace veltrix::ui
+
+namespace veltrix::net {
+class WindowTable;
+}
+
+namespace veltrix::ui {
+
 class Game {
  public:
   explicit Game(GameOptions options = {});
+  ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -155,6 +168,8 @@ class Game {
   const PushButton* seats_button() const { return seats_button_; }
   // Whether no move of the game has been made yet.
   bool at_welcome() const;
+  // The network table this window hosts; null when it hosts none.
+  const net::WindowTable* table() const { return table_.get(); }
 
  private:
   bool dispatch(const SDL_Event& event, SDL_Point pointer);
@@ -197,6 +212,16 @@ class Game {
   void follow_focus();
   void draw_focus() const;
   void draw_key_overlay() const;
+  // Hosting (ui/game/hosting.cpp).
+  void open_table();
+  void serve_table();
+  void begin_table();
+  // The set-up screen's seats for the table: it listens again on its port.
+  void reseat_table(const Lineup& lineup);
+  bool table_holds_input() const;
+  void draw_table_address() const;
+  std::string table_prompt() const;
+  void draw_seat_note(int seat, const SDL_Rect& card) const;
 
   // Declared first, so it closes after everything that holds SDL resources.
   SdlPlatform platform_;
@@ -245,6 +270,7 @@ class Game {
   int think_frames_ = 0;
 
   PushButton* seats_button_ = nullptr;
+  std::unique_ptr<net::WindowTable> table_;
   // Last, so that it goes before the toolkit that holds its buttons.
   std::unique_ptr<SetupScreen> setup_;
 };

@@ -3,6 +3,7 @@
 
 #include "src/configs/constants.hpp"
 #include "src/match/seat_settings.hpp"
+#include "src/net/window_table.hpp"
 #include "ui/game/Game.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
 
@@ -44,7 +45,7 @@ SDL_Rect Game::seats_button_rect() const {
 }
 
 void Game::show_seats_button() {
-  const bool offered = at_welcome() && !setup_ && !playback_;
+  const bool offered = at_welcome() && !setup_ && !playback_ && !table_;
   if (offered == (seats_button_ != nullptr)) return;
   if (!offered) {
     manager_->destroy_button(seats_button_);
@@ -62,12 +63,13 @@ bool Game::press_seats_button(int button_id) {
 }
 
 void Game::open_setup() {
-  if (setup_ || playback_ || !at_welcome()) return;
+  if (setup_ || playback_ || !at_welcome() || (table_ && table_->session().started())) return;
   // The keys panel belongs to the arena; Esc on the set-up screen means BACK.
   key_overlay_ = false;
-  Lineup current = options_.lineup ? *options_.lineup : profile_lineup();
+  Lineup current = table_ ? options_.host->lineup : options_.lineup ? *options_.lineup : profile_lineup();
   if (options_.rounds) current.rounds = options_.rounds;
   SeatSetup setup(current, MAX_ROUNDS, face_names());
+  if (table_) setup.offer_remote();
   setup_ = std::make_unique<SetupScreen>(std::move(setup), *manager_, layout_);
   show_seats_button();
   show_saving_buttons();
@@ -108,6 +110,7 @@ void Game::play_chosen(const Lineup& lineup) {
   options_.lineup = lineup;
   seats_chosen_ = true;
   options_.rounds.reset();  // the rounds chosen are the game's
+  if (table_) reseat_table(lineup);
   // The seating registry takes as many players as the lineup has.
   TOTAL_PLAYERS = static_cast<int>(lineup.seats.size());
   if (options_.remember_seats && !save_lineup(lineup)) {

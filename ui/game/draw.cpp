@@ -50,6 +50,7 @@ void Game::draw_sidebar() const {
   draw_glass_rect(screen_, layout_.sidebar, 0, layout_.px(1));
   raster::line(screen_, layout_.sidebar.x, layout_.px(90), layout_.w, layout_.px(90), layout_.px(1),
                raster::Paint{C_LINE});
+  if (table_) draw_table_address();
 }
 
 void Game::draw_connector() const {
@@ -73,7 +74,8 @@ void Game::draw_tokens() const {
 void Game::draw_prompts() const {
   const ArenaLayout& l = layout_;
   draw_text(screen_, match_.prompt(), scaled(FONT_BIG, l.scale), C_TEXT_MAIN, l.sidebar.x + l.px(20), l.px(20));
-  draw_text(screen_, match_.sub_prompt(), scaled(FONT_SMALL, l.scale), C_ACCENT, l.sidebar.x + l.px(20), l.px(56));
+  draw_text(screen_, table_ ? table_prompt() : match_.sub_prompt(), scaled(FONT_SMALL, l.scale), C_ACCENT,
+            l.sidebar.x + l.px(20), l.px(56));
 }
 
 void Game::draw_round_pill() const {
@@ -115,6 +117,7 @@ void Game::draw_status_cards() const {
     raster::ring(screen_, bx, by, radius, l.px(2), raster::Paint{C_GOLD});
     const TextFont badge_font = compact ? TextFont{"Arial", std::max(8, radius), true} : scaled(FONT_PARTICLE, l.scale);
     draw_text(screen_, std::to_string(token.vp()), badge_font, C_GOLD, bx, by, Anchor::Centre);
+    if (table_) draw_seat_note(token.idx, card);
   }
 }
 

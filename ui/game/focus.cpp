@@ -45,7 +45,7 @@ std::vector<FocusItem> Game::focus_items() const { return FocusRing::items(match
 
 void Game::pick_seat(int seat) {
   if (seat < 0 || seat >= seats() || !match_.may_pick(seat)) return;
-  if (!forwarded(Command{CommandKind::PICK, seat})) present(match_.pick_target(seat));
+  if (!forwarded(Command{CommandKind::PICK, seat})) present(keep(Command{CommandKind::PICK, seat}, match_.pick_target(seat)));
 }
 
 void Game::follow_focus() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/match/seat_settings.hpp"
+#include "src/net/window_table.hpp"
 
 namespace veltrix::ui {
 
@@ -29,8 +30,14 @@ Game::Game(GameOptions options)
     // The seats chosen last time, as this run's settings leave them.
     if (std::optional<Lineup> kept = load_lineup()) options_.lineup = under_settings(std::move(*kept));
   }
+  // A table without chosen seats opens on the set-up screen.
+  const bool choosing = options_.host && !options_.lineup;
+  if (options_.host) open_table();
   new_game();
+  if (choosing) open_setup();
 }
+
+Game::~Game() = default;
 
 int Game::run() {
   while (frame()) {
@@ -51,10 +58,13 @@ bool Game::frame(std::optional<SDL_Point> pointer) {
   SDL_Event event;
   if (!shown) {
     // Nobody can see the window: draw nothing and sleep until an event comes.
-    if (SDL_WaitEvent(&event) != 0 && !dispatch(event, p)) return false;
+    // A hosting window wakes each frame's time to keep its table going.
+    const int woken = table_ ? SDL_WaitEventTimeout(&event, 1000 / FPS) : SDL_WaitEvent(&event);
+    if (woken != 0 && !dispatch(event, p)) return false;
     while (SDL_PollEvent(&event)) {
       if (!dispatch(event, p)) return false;
     }
+    if (table_) update(p.x, p.y);
     clock_ = FrameClock();  // the time asleep is no frame to catch up on
     return true;
   }

@@ -49,7 +49,7 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
     const std::optional<Option> option = option_from_action_id((*pressed)->action);
     if (!option) return;
     if (*option == Option::RESTART) {
-      if (!options_.live_send) restart_game();
+      if (!options_.live_send && !table_) restart_game();
     } else if (forwarded(Command{CommandKind::CHOOSE, static_cast<int>(*option)})) {
     } else if (!computer_turn()) {
       present(keep(Command{CommandKind::CHOOSE, static_cast<int>(*option)}, match_.choose(*option)));
@@ -78,6 +78,7 @@ void Game::handle_input(const SDL_Event& event, int mx, int my) {
 void Game::update(int mx, int my) {
   // The game waits, computers too, while the seats are being chosen.
   if (setup_) return;
+  serve_table();
   advance_playback();
   const ComputerGaze gaze = pace_computer();
   if (dice_) {

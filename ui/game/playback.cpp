@@ -57,20 +57,14 @@ void Game::advance_playback() {
 }
 
 bool Game::forwarded(const Command& command) {
+  if (table_) return table_holds_input();
   if (!options_.live_send) return false;
   // Only once the window shows the game as the host has it, in this seat's turn.
   const bool caught_up = playback_ && playback_->next >= playback_->game.commands.size() &&
                          match_.state() != TurnState::ROLLING;
   if (!caught_up || match_.is_over() || match_.turn() != options_.live_seat) return true;
   // Only what the match here would take: the host counts refusals against the window.
-  const std::vector<Option> offered = match_.offered_options();
-  const bool valid =
-      command.kind == CommandKind::ROLL     ? match_.state() == TurnState::IDLE
-      : command.kind == CommandKind::PICK   ? match_.may_pick(command.arg)
-      : command.kind == CommandKind::CHOOSE ? std::find(offered.begin(), offered.end(), static_cast<Option>(command.arg)) !=
-                                                  offered.end()
-                                            : false;
-  if (valid) options_.live_send(command);
+  if (net::playable(match_, command)) options_.live_send(command);
   return true;
 }
 

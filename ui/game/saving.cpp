@@ -6,6 +6,7 @@
 
 #include "src/configs/constants.hpp"
 #include "src/storage/game_table.hpp"
+#include "src/net/window_table.hpp"
 #include "ui/game/Game.hpp"
 
 namespace veltrix::ui {
@@ -86,6 +87,7 @@ std::vector<Outcome> Game::start_match() {
 
 void Game::present_start(const std::vector<Outcome>& outcomes) {
   present(outcomes.front());
+  if (table_) table_->session().begun(outcomes.front(), net::steady_millis());
   if (outcomes.size() == 1) return;
   // A resumed game: its feed is rebuilt from what its commands did, without
   // the moments that belonged to them (banners, floating texts, the die).
@@ -102,6 +104,7 @@ void Game::present_start(const std::vector<Outcome>& outcomes) {
 Outcome Game::keep(const Command& command, Outcome outcome) {
   if (!outcome.accepted()) return outcome;
   recorder_->record(match_, command, outcome);
+  if (table_) table_->session().played(command, outcome, net::steady_millis());
   if (command.kind == CommandKind::ROLL && unfinished_) {
     // The new game has begun: the recorder files the old one as abandoned.
     unfinished_.reset();

@@ -216,7 +216,7 @@ void SetupScreen::sync_buttons() {
   };
   std::vector<Wanted> wanted;
   for (int i = 0; i < setup_.seats(); ++i) {
-    wanted.push_back({Item{Part::KIND, i}, kind_label(setup_.seat(i).computer)});
+    wanted.push_back({Item{Part::KIND, i}, kind_label(setup_.seat(i))});
     if (setup_.can_remove()) wanted.push_back({Item{Part::REMOVE, i}, "\u00D7"});
   }
   if (setup_.can_add()) wanted.push_back({Item{Part::ADD}, "ADD SEAT"});

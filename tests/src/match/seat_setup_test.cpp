@@ -171,6 +171,31 @@ TEST(SeatSetupTest, FacesKindsAndRoundsCycleAndClamp) {
   }
 }
 
+TEST(SeatSetupTest, RemoteIsAKindOnlyOnAHostsTable) {
+  for (const bool hosting : {false, true}) {
+    SeatSetup setup = two_seats();
+    if (hosting) setup.offer_remote();
+    std::vector<std::string> kinds;
+    for (int i = 0; i < 5; ++i) {
+      setup.cycle_kind(1, 1);
+      kinds.push_back(kind_label(setup.seat(1)));
+    }
+    const std::vector<std::string> expected =
+        hosting ? std::vector<std::string>{"CPU RUTHLESS", "REMOTE", "HUMAN", "CPU EASY", "CPU FAIR"}
+                : std::vector<std::string>{"CPU RUTHLESS", "HUMAN", "CPU EASY", "CPU FAIR", "CPU RUTHLESS"};
+    EXPECT_EQ(kinds, expected) << hosting;
+  }
+  // A remote seat goes to the lineup open, whatever its name field holds.
+  SeatSetup setup = two_seats();
+  setup.offer_remote();
+  setup.cycle_kind(1, 2);
+  ASSERT_EQ(setup.first_refused(), std::nullopt);
+  const std::optional<Lineup> lineup = setup.lineup();
+  ASSERT_TRUE(lineup.has_value());
+  EXPECT_EQ(lineup->seats.at(1), (SeatChoice{"", std::nullopt, 1, true}));
+  EXPECT_EQ(SeatSetup(*lineup, 12, FACES).seat(1).remote, true);
+}
+
 TEST(SeatSetupTest, TheLineupHoldsWhatWasChosen) {
   SeatSetup setup = two_seats();
   setup.type(0, " 🐉");

@@ -1,0 +1,78 @@
+#include "src/net/window_table.hpp"
+
+#include "src/net/enet_transport.hpp"
+
+namespace veltrix::net {
+
+namespace {
+
+// Every seat, the spectators and a few connections waiting to be told no.
+constexpr std::size_t SPARE_CONNECTIONS = 8;
+
+HostOptions options_for(const HeadlessHost& table) {
+  HostOptions options;
+  options.rounds = table.lineup.rounds;
+  options.away_ms = table.away_ms;
+  return options;
+}
+
+std::string dotted(std::uint32_t ipv4) {
+  return std::to_string(ipv4 >> 24) + "." + std::to_string((ipv4 >> 16) & 0xFF) + "." +
+         std::to_string((ipv4 >> 8) & 0xFF) + "." + std::to_string(ipv4 & 0xFF);
+}
+
+}  // namespace
+
+WindowTable::WindowTable(const HeadlessHost& table, Match& match, std::unique_ptr<EnetEndpoint> endpoint)
+    : session_(seat_plans(table.lineup, false), options_for(table), match), endpoint_(std::move(endpoint)) {
+  const std::uint32_t ipv4 = local_ipv4();
+  address_ = "Host " + dotted(ipv4) + ":" + std::to_string(endpoint_->port()) + " \u00B7 code " +
+             join_code(ipv4, endpoint_->port());
+}
+
+std::variant<std::unique_ptr<WindowTable>, std::string> WindowTable::open(const HeadlessHost& table, Match& match) {
+  try {
+    auto endpoint = EnetEndpoint::listen(table.bind, table.port,
+                                         table.lineup.seats.size() + HostOptions{}.max_spectators + SPARE_CONNECTIONS,
+                                         MAX_HOST_MESSAGE);
+    return std::unique_ptr<WindowTable>(new WindowTable(table, match, std::move(endpoint)));
+  } catch (const NetError& error) {
+    return std::string(error.what());
+  }
+}
+
+WindowTable::~WindowTable() {
+  if (failed_) return;
+  try {
+    if (!session_.over()) session_.closing("The host closed the table.");
+    pump(session_, *endpoint_, steady_millis(), 0);
+    endpoint_->flush();
+  } catch (const NetError&) {
+    // Closing anyway.
+  }
+}
+
+bool WindowTable::serve() {
+  if (failed_) return false;
+  try {
+    pump(session_, *endpoint_, steady_millis(), 0);
+  } catch (const NetError&) {
+    failed_ = true;
+  }
+  return !failed_;
+}
+
+std::string WindowTable::seat_note(int seat) const {
+  const StateView state = session_.state(steady_millis());
+  if (seat < 0 || seat >= static_cast<int>(state.seats.size())) return {};
+  const SeatView& shown = state.seats[static_cast<std::size_t>(seat)];
+  if (shown.kind != SeatKind::REMOTE || shown.connected) return {};
+  if (!state.started) return "open";
+  if (shown.away_seconds == 0) return shown.standin ? "away \u00B7 cpu" : "";
+  const int seconds = shown.away_seconds;
+  return "away " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
+}
+
+std::uint16_t WindowTable::port() const { return endpoint_->port(); }
+
+}  // namespace veltrix::net

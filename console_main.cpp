@@ -51,14 +51,6 @@ void print_usage(std::ostream& out) {
          "3 when standard input ends before the game does.\n";
 }
 
-// An unsigned number of at most 19 digits.
-std::optional<std::uint64_t> parse_token(std::string_view text) {
-  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  return std::stoull(std::string(text));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +82,7 @@ int main(int argc, char** argv) {
         join->hello.name = std::string(value);
         named = true;
       } else {
-        const auto token = parse_token(value);
+        const auto token = veltrix::net::parse_token(value);
         if (!token) {
           std::cerr << "veltrix-console: --token needs the number printed on joining\n";
           return EXIT_USAGE;

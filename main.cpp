@@ -163,11 +163,11 @@ int main(int argc, char** argv) {
         }
         hello.name = std::string(value);
         hello.watch = false;
-      } else if (value.empty() || value.size() > 19 || value.find_first_not_of("0123456789") != std::string_view::npos) {
+      } else if (const auto token = veltrix::net::parse_token(value)) {
+        hello.token = *token;
+      } else {
         std::cerr << "veltrix: --token needs the number printed on joining\n";
         return 2;
-      } else {
-        hello.token = std::stoull(std::string(value));
       }
       continue;
     }

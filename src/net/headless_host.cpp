@@ -26,6 +26,19 @@ constexpr Millis LINGER_MS = 2'000;
 
 }  // namespace
 
+HostOptions host_options(const HeadlessHost& table) {
+  HostOptions options;
+  options.rounds = table.lineup.rounds;
+  options.away_ms = table.away_ms;
+  return options;
+}
+
+std::unique_ptr<EnetEndpoint> listen_for(const HeadlessHost& table) {
+  return EnetEndpoint::listen(table.bind, table.port,
+                              table.lineup.seats.size() + host_options(table).max_spectators + SPARE_CONNECTIONS,
+                              MAX_HOST_MESSAGE);
+}
+
 Millis steady_millis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -36,10 +49,7 @@ int run_headless_host(const HeadlessHost& host, std::ostream& out, std::ostream&
   if (host.seed) seeded.emplace(*host.seed);
   DieDigits& digits = seeded ? static_cast<DieDigits&>(*seeded) : clock_digits();
 
-  HostOptions options;
-  options.rounds = host.lineup.rounds;
-  options.away_ms = host.away_ms;
-  HostSession session(seat_plans(host.lineup, true), options, digits);
+  HostSession session(seat_plans(host.lineup, true), host_options(host), digits);
 
   std::unique_ptr<GameStore> store;
   if (host.save_file) {
@@ -75,9 +85,7 @@ int run_headless_host(const HeadlessHost& host, std::ostream& out, std::ostream&
 
   std::unique_ptr<EnetEndpoint> endpoint;
   try {
-    endpoint = EnetEndpoint::listen(host.bind, host.port,
-                                    host.lineup.seats.size() + options.max_spectators + SPARE_CONNECTIONS,
-                                    MAX_HOST_MESSAGE);
+    endpoint = listen_for(host);
   } catch (const NetError& error) {
     err << "veltrix: " << error.what() << std::endl;
     return 1;

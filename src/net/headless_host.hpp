@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,14 @@ struct HeadlessHost {
 // status: 0 after the game is over, 1 when the network fails, 130 when
 // interrupted (the players are told the host left).
 int run_headless_host(const HeadlessHost& host, std::ostream& out, std::ostream& err);
+
+class EnetEndpoint;
+
+// The session's options for a table: its rounds and its players' time away.
+HostOptions host_options(const HeadlessHost& table);
+// The table's listening endpoint, with room for every seat, the spectators and
+// a few connections waiting to be told no; throws NetError when it cannot listen.
+std::unique_ptr<EnetEndpoint> listen_for(const HeadlessHost& table);
 
 // A steady clock in milliseconds.
 Millis steady_millis();

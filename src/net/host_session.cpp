@@ -10,14 +10,9 @@ namespace veltrix::net {
 
 namespace {
 
-Command command_of(const Move& move) {
-  switch (move.kind) {
-    case Move::Kind::roll: return {CommandKind::ROLL, 0};
-    case Move::Kind::finish_roll: return {CommandKind::FINISH, 0};
-    case Move::Kind::pick_target: return {CommandKind::PICK, move.seat};
-    case Move::Kind::choose: return {CommandKind::CHOOSE, static_cast<int>(move.option)};
-  }
-  return {CommandKind::FINISH, 0};
+// The whole seconds a countdown shows, rounded up.
+std::uint16_t whole_seconds(Millis left) {
+  return static_cast<std::uint16_t>(std::min<Millis>((left + 999) / 1000, 0xFFFF));
 }
 
 std::uint64_t random_seed() {
@@ -434,7 +429,7 @@ void HostSession::tick(Millis now) {
       if (left <= 0) {
         seat.standin = true;
       } else {
-        countdown = static_cast<std::uint16_t>(std::min<Millis>((left + 999) / 1000, 0xFFFF));
+        countdown = whole_seconds(left);
       }
     }
     if (countdown != shown_countdowns_[i] || (seat.standin && seat.away_since)) changed = true;
@@ -467,7 +462,7 @@ StateView HostSession::state(Millis now) const {
     shown.connected = seat.plan.kind != SeatKind::REMOTE || seat.peer.has_value();
     if (seat.away_since && !seat.standin) {
       const Millis left = std::max<Millis>(0, options_.away_ms - (now - *seat.away_since));
-      shown.away_seconds = static_cast<std::uint16_t>(std::min<Millis>((left + 999) / 1000, 0xFFFF));
+      shown.away_seconds = whole_seconds(left);
     }
     shown.standin = seat.standin;
     if (started_) {

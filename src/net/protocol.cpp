@@ -483,13 +483,22 @@ std::optional<CodeAddress> parse_join_code(std::string_view code) {
   return CodeAddress{static_cast<std::uint32_t>(bits >> 16), port};
 }
 
+std::optional<std::uint64_t> parse_token(std::string_view text) {
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::stoull(std::string(text));
+}
+
+std::string dotted_ipv4(std::uint32_t ip) {
+  return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." + std::to_string((ip >> 8) & 255) +
+         "." + std::to_string(ip & 255);
+}
+
 std::optional<JoinTarget> parse_join_target(std::string_view text) {
   if (text.size() == CODE_CHARS + 1 && text[CODE_CHARS / 2] == '-') {
     if (const auto address = parse_join_code(text)) {
-      const std::uint32_t ip = address->ipv4;
-      return JoinTarget{std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." +
-                            std::to_string((ip >> 8) & 255) + "." + std::to_string(ip & 255),
-                        address->port};
+      return JoinTarget{dotted_ipv4(address->ipv4), address->port};
     }
   }
   JoinTarget target;

@@ -167,6 +167,8 @@ Decoded<HostMessage> decode_host(std::span<const std::uint8_t> bytes);
 // letters. It is no secret and no password; anyone who can reach the port can
 // join or watch.
 std::string join_code(std::uint32_t ipv4_host_order, std::uint16_t port);
+// An address in host order as people write it: "192.168.1.20".
+std::string dotted_ipv4(std::uint32_t ipv4_host_order);
 // The address and port a join code stands for.
 struct CodeAddress {
   std::uint32_t ipv4 = 0;  // host order
@@ -180,5 +182,8 @@ struct JoinTarget {
   std::uint16_t port = DEFAULT_PORT;
 };
 std::optional<JoinTarget> parse_join_target(std::string_view text);
+
+// The token a player was given on joining, as typed: at most 19 digits.
+std::optional<std::uint64_t> parse_token(std::string_view text);
 
 }  // namespace veltrix::net

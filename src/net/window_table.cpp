@@ -4,38 +4,16 @@
 
 namespace veltrix::net {
 
-namespace {
-
-// Every seat, the spectators and a few connections waiting to be told no.
-constexpr std::size_t SPARE_CONNECTIONS = 8;
-
-HostOptions options_for(const HeadlessHost& table) {
-  HostOptions options;
-  options.rounds = table.lineup.rounds;
-  options.away_ms = table.away_ms;
-  return options;
-}
-
-std::string dotted(std::uint32_t ipv4) {
-  return std::to_string(ipv4 >> 24) + "." + std::to_string((ipv4 >> 16) & 0xFF) + "." +
-         std::to_string((ipv4 >> 8) & 0xFF) + "." + std::to_string(ipv4 & 0xFF);
-}
-
-}  // namespace
-
 WindowTable::WindowTable(const HeadlessHost& table, Match& match, std::unique_ptr<EnetEndpoint> endpoint)
-    : session_(seat_plans(table.lineup, false), options_for(table), match), endpoint_(std::move(endpoint)) {
+    : session_(seat_plans(table.lineup, false), host_options(table), match), endpoint_(std::move(endpoint)) {
   const std::uint32_t ipv4 = local_ipv4();
-  address_ = "Host " + dotted(ipv4) + ":" + std::to_string(endpoint_->port()) + " \u00B7 code " +
+  address_ = "Host " + dotted_ipv4(ipv4) + ":" + std::to_string(endpoint_->port()) + " \u00B7 code " +
              join_code(ipv4, endpoint_->port());
 }
 
 std::variant<std::unique_ptr<WindowTable>, std::string> WindowTable::open(const HeadlessHost& table, Match& match) {
   try {
-    auto endpoint = EnetEndpoint::listen(table.bind, table.port,
-                                         table.lineup.seats.size() + HostOptions{}.max_spectators + SPARE_CONNECTIONS,
-                                         MAX_HOST_MESSAGE);
-    return std::unique_ptr<WindowTable>(new WindowTable(table, match, std::move(endpoint)));
+    return std::unique_ptr<WindowTable>(new WindowTable(table, match, listen_for(table)));
   } catch (const NetError& error) {
     return std::string(error.what());
   }

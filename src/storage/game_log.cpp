@@ -31,6 +31,16 @@ Command roll_command(const Match& match) {
   return Command{CommandKind::ROLL, match.payload() ? face_code(match.payload()->face_value) : 0};
 }
 
+Command command_of(const Move& move) {
+  switch (move.kind) {
+    case Move::Kind::roll: return Command{CommandKind::ROLL};
+    case Move::Kind::finish_roll: return Command{CommandKind::FINISH};
+    case Move::Kind::pick_target: return Command{CommandKind::PICK, move.seat};
+    case Move::Kind::choose: return Command{CommandKind::CHOOSE, static_cast<int>(move.option)};
+  }
+  return Command{CommandKind::FINISH};
+}
+
 Outcome apply(Match& match, const Command& command) {
   switch (command.kind) {
     case CommandKind::ROLL:

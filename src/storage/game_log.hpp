@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/match/Match.hpp"
+#include "src/match/computer_player.hpp"
 
 namespace veltrix {
 
@@ -28,6 +29,10 @@ std::optional<Option> option_from_code(int code);
 
 // The command that the match just accepted as a roll: its rolled face.
 Command roll_command(const Match& match);
+
+// A computer's move as a command. A roll names no face here: the face is the
+// match's to roll, and roll_command gives it once the roll is accepted.
+Command command_of(const Move& move);
 
 // Gives `match` the command; refused when it is not valid now.
 Outcome apply(Match& match, const Command& command);

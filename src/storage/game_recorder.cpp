@@ -29,6 +29,12 @@ void GameRecorder::resumed(const StoredGame& game) {
   // The replay ends where the store ends; a turn it left open is continued.
 }
 
+void GameRecorder::flush() {
+  store_->append(*game_, kept_, pending_);
+  kept_ += static_cast<int>(pending_.size());
+  pending_.clear();
+}
+
 void GameRecorder::record(const Match& match, const Command& command, const Outcome& outcome) {
   if (!store_ || !outcome.accepted()) return;
   try {
@@ -39,17 +45,13 @@ void GameRecorder::record(const Match& match, const Command& command, const Outc
         replaces_.reset();
       }
       pending_.push_back(command);
-      store_->append(*game_, kept_, pending_);
-      kept_ += static_cast<int>(pending_.size());
-      pending_.clear();
+      flush();
     } else if (game_) {
       pending_.push_back(command);
     }
     if (!game_) return;
     if ((outcome.turn_began || match.is_over()) && !pending_.empty()) {
-      store_->append(*game_, kept_, pending_);
-      kept_ += static_cast<int>(pending_.size());
-      pending_.clear();
+      flush();
     }
     if (match.is_over()) {
       const std::vector<RankRecord> standings = match.standings();

@@ -34,6 +34,9 @@ class GameRecorder {
   void fail(const std::string& reason);
 
  private:
+  // Writes the commands waiting since the last write as one transaction.
+  void flush();
+
   std::unique_ptr<GameStore> store_;
   std::ostream& console_;
   std::optional<std::int64_t> game_;

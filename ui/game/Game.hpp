@@ -177,6 +177,8 @@ class Game {
   void new_game();
   MatchSetup setup_for_game() const;
   void seat_computers();
+  // A seat's computer's own seed: its picks replay with the die's seed.
+  std::uint32_t computer_seed(int seat) const;
   // Lets a computer seat think, show and give its move; what it looks at.
   ComputerGaze pace_computer();
   void place_widgets();

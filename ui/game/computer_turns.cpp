@@ -31,10 +31,13 @@ void Game::seat_computers() {
   for (int seat = 0; seat < match_.seats(); ++seat) {
     const SeatChoice* choice = choice_of(*options_.lineup, match_.player(seat)->name);
     if (choice == nullptr || !choice->computer) continue;
-    // Each computer's own picks replay with the die's seed; the clock's game varies them.
-    const std::uint32_t seed = options_.dice_seed.value_or(0) * 8 + static_cast<std::uint32_t>(seat) + 1;
-    computers_[static_cast<std::size_t>(seat)].emplace(*choice->computer, seed);
+    computers_[static_cast<std::size_t>(seat)].emplace(*choice->computer, computer_seed(seat));
   }
+}
+
+std::uint32_t Game::computer_seed(int seat) const {
+  // Each computer's own picks replay with the die's seed; the clock's game varies them.
+  return options_.dice_seed.value_or(0) * 8 + static_cast<std::uint32_t>(seat) + 1;
 }
 
 const ComputerPlayer* Game::computer(int seat) const {
@@ -44,22 +47,6 @@ const ComputerPlayer* Game::computer(int seat) const {
 }
 
 bool Game::computer_turn() const { return !match_.is_over() && computer(match_.turn()) != nullptr; }
-
-namespace {
-
-// The command a computer's accepted move was, as the game log keeps it (a
-// roll by the face it rolled).
-Command command_of(const Match& match, const Move& move) {
-  switch (move.kind) {
-    case Move::Kind::roll: return roll_command(match);
-    case Move::Kind::finish_roll: return Command{CommandKind::FINISH};
-    case Move::Kind::pick_target: return Command{CommandKind::PICK, move.seat};
-    case Move::Kind::choose: return Command{CommandKind::CHOOSE, static_cast<int>(move.option)};
-  }
-  return Command{CommandKind::FINISH};
-}
-
-}  // namespace
 
 ComputerGaze Game::pace_computer() {
   if (!computer_turn() || match_.state() == TurnState::ROLLING) {
@@ -90,7 +77,9 @@ ComputerGaze Game::pace_computer() {
       outcome = play(match_, move);
     }
   }
-  if (outcome.accepted()) present(keep(command_of(match_, move), outcome));
+  // The log keeps a roll by the face it rolled.
+  const Command kept = move.kind == Move::Kind::roll ? roll_command(match_) : command_of(move);
+  if (outcome.accepted()) present(keep(kept, outcome));
   return gaze;
 }
 

@@ -21,18 +21,18 @@ constexpr int BANNER_FRAMES = 120;
 const TextFont FONT_PARTICLE{"Arial", 20, true};
 const TextFont FONT_BANNER{"Verdana", 48, true};
 
-// The rows of a surface h rows tall that the backdrop's dots (grid rows at
+// The rows first to end - 1 of a surface that the backdrop's dots (grid rows at
 // the given y) and background particles reach. At scale 1: a disc of radius
 // 1 at row y covers the rows y - 1 and y, a smooth circle of radius 2 the
 // rows y - 3 to y + 3, a single pixel its own row; scaled, each reaches a
 // row further either way, to be safe.
 template <class DotY>
-std::vector<bool> rows_with_dots_or_particles(int h, int grid_rows, DotY dot_y,
+std::vector<bool> rows_with_dots_or_particles(int first, int end, int grid_rows, DotY dot_y,
                                               const std::vector<BackgroundParticle>& particles,
                                               const ArenaLayout& layout) {
-  std::vector<bool> busy(static_cast<std::size_t>(std::max(h, 0)), false);
-  const auto mark = [&busy, h](int y0, int y1) {
-    for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y) busy[static_cast<std::size_t>(y)] = true;
+  std::vector<bool> busy(static_cast<std::size_t>(std::max(end - first, 0)), false);
+  const auto mark = [&busy, first, end](int y0, int y1) {
+    for (int y = std::max(y0, first); y <= std::min(y1, end - 1); ++y) busy[static_cast<std::size_t>(y - first)] = true;
   };
   const int dot_r = layout.px(1);
   const int extra = layout.scale == 1.0 ? 0 : 1;
@@ -132,7 +132,6 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) cons
   const int cols = static_cast<int>((layout.w - layout.px(320)) / grid) + 2;
   const auto dot_y = [this, s](int row) { return static_cast<int>((row * GRID + bg_scroll - GRID) * s); };
   const int surface_h = screen->h;
-  const std::vector<bool> busy = rows_with_dots_or_particles(surface_h, rows, dot_y, bg_particles, layout);
   const auto in_arena = [&arena](int y) { return y >= arena.y && y < arena.y + arena.h; };
   const int arena_x1 = arena.x + arena.w - 1;
   // Only the rows within the clip rectangle are drawn (a band of them when
@@ -140,11 +139,13 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) cons
   const raster::RowRange clip_rows = raster::clipped_rows(screen, 0, surface_h);
   const int y0 = clip_rows.first;
   const int y1 = clip_rows.end;
+  // Indexed from y0.
+  const std::vector<bool> busy = rows_with_dots_or_particles(y0, y1, rows, dot_y, bg_particles, layout);
   const auto reaches = [y0, y1](int top, int bottom) { return bottom >= y0 && top < y1; };
 
   for (int y = y0; y < y1; ++y) {
     const Colour gradient = raster::gradient_row(C_BG_TOP, C_BG_BOTTOM, y, surface_h);
-    const bool veil_now = in_arena(y) && !busy[static_cast<std::size_t>(y)];
+    const bool veil_now = in_arena(y) && !busy[static_cast<std::size_t>(y - y0)];
     raster::span(screen, y, 0, arena.x - 1, raster::Paint{gradient});
     raster::span(screen, y, arena.x, arena_x1, raster::Paint{veil_now ? raster::blended(gradient, veil) : gradient});
     raster::span(screen, y, std::max(arena.x, arena_x1 + 1), screen->w - 1, raster::Paint{gradient});
@@ -175,7 +176,7 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) cons
 
   // The veil darkens the arena only.
   for (int y = y0; y < y1; ++y) {
-    if (in_arena(y) && busy[static_cast<std::size_t>(y)]) raster::span(screen, y, arena.x, arena_x1, veil);
+    if (in_arena(y) && busy[static_cast<std::size_t>(y - y0)]) raster::span(screen, y, arena.x, arena_x1, veil);
   }
 }
 

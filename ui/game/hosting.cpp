@@ -60,7 +60,7 @@ void Game::serve_table() {
   for (int seat = 0; seat < seats() && seat < static_cast<int>(computers_.size()); ++seat) {
     std::optional<ComputerPlayer>& slot = computers_[static_cast<std::size_t>(seat)];
     const bool wanted = session.computer_plays(seat);
-    if (wanted && !slot) slot.emplace(Skill::fair, options_.dice_seed.value_or(0) * 8 + static_cast<std::uint32_t>(seat) + 1);
+    if (wanted && !slot) slot.emplace(Skill::fair, computer_seed(seat));
     if (!wanted && slot) {
       slot.reset();
       if (seat == match_.turn()) planned_.reset();

@@ -165,8 +165,19 @@ void SetupScreen::layout(const ArenaLayout& window) {
   back_ = SDL_Rect{start_.x - gap - px(100), fy, px(100), button_h};
 
   load_thumbnails(item_h);
+  refresh_reasons();
   sync_buttons();
   if (typing()) place_text_input();
+}
+
+void SetupScreen::refresh_reasons() {
+  const TextFont font = scaled(FONT_REASON, layout_.scale);
+  reason_lines_.assign(static_cast<std::size_t>(setup_.seats()), {});
+  for (int i = 0; i < setup_.seats(); ++i) {
+    if (const std::optional<std::string> reason = setup_.refusal(i)) {
+      reason_lines_[static_cast<std::size_t>(i)] = wrapped(*reason, font, rows_[static_cast<std::size_t>(i)].reason.w);
+    }
+  }
 }
 
 void SetupScreen::load_thumbnails(int size) {
@@ -258,6 +269,7 @@ void SetupScreen::changed() {
     focus(std::find(list.begin(), list.end(), next) != list.end() ? next : list.front());
   }
   if (!message_.empty()) message_ = refusal_message();
+  refresh_reasons();
   sync_buttons();
 }
 
@@ -453,9 +465,8 @@ void SetupScreen::draw(SDL_Surface* screen) const {
     raster::ring(screen, f.x + f.w / 2, f.y + f.h / 2, f.w / 2, std::max(1, px(2)),
                  raster::Paint{seat.computer ? C_PURPLE : C_ACCENT});
     draw_name(screen, i);
-    if (const std::optional<std::string> reason = setup_.refusal(i)) {
+    if (const std::vector<std::string>& lines = reason_lines_[static_cast<std::size_t>(i)]; !lines.empty()) {
       const TextFont font = scaled(FONT_REASON, l.scale);
-      const std::vector<std::string> lines = wrapped(*reason, font, row.reason.w);
       const int line_h = px(14);
       const int shown = std::min<int>(2, static_cast<int>(lines.size()));
       int y = row.reason.y + (row.reason.h - shown * line_h) / 2;
@@ -476,7 +487,7 @@ void SetupScreen::draw_name(SDL_Surface* screen, int seat) const {
   const auto px = [&l](double v) { return l.px(v); };
   const SDL_Rect& box = rows_[static_cast<std::size_t>(seat)].name;
   const bool editing = typing() && focused_.seat == seat;
-  const bool refused = setup_.refusal(seat).has_value();
+  const bool refused = !reason_lines_[static_cast<std::size_t>(seat)].empty();
   draw_rounded_rect(screen, Colour(16, 16, 26), box, px(6));
   raster::rounded_outline(screen, box, px(6), std::max(1, px(editing ? 2 : 1)),
                           raster::Paint{refused ? C_DANGER : editing ? C_ACCENT : C_LINE});

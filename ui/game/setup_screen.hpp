@@ -74,12 +74,15 @@ class SetupScreen {
   void place_text_input() const;
   void sync_buttons();
   void load_thumbnails(int size);
+  // Lays each refused name's reason into the lines drawn beside it.
+  void refresh_reasons();
   void draw_name(SDL_Surface* screen, int seat) const;
 
   SeatSetup setup_;
   UIManager& toolkit_;
   ArenaLayout layout_;
   std::vector<Row> rows_;  // one for each possible seat
+  std::vector<std::vector<std::string>> reason_lines_;  // a seat's, empty when its name is allowed
   SDL_Rect panel_{}, add_{}, fewer_{}, value_{}, more_{}, back_{}, start_{};
   int rounds_label_x_ = 0;
   std::vector<PushButton*> buttons_;

@@ -293,10 +293,6 @@ RowRange clipped_rows(const SDL_Surface* s, int y, int h) {
   return first < end ? RowRange{first, end} : RowRange{0, 0};
 }
 
-namespace {
-
-}  // namespace
-
 void rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, const Paint& p) {
   if (r.w <= 0 || r.h <= 0) return;
   radius = clamp_radius(r, radius);

@@ -29,7 +29,7 @@ void Game::draw_frame_in_bands(int band_bytes) const {
 }
 
 void Game::draw_scene() const {
-  effects_.draw_backdrop(screen_, layout_);
+  effects_.draw_backdrop(screen_, layout_, !setup_);
   if (setup_) {
     setup_->draw(screen_);
     return;
@@ -46,8 +46,8 @@ void Game::draw_scene() const {
   effects_.draw_particles(screen_, layout_);
 }
 
+// The sidebar's glass comes with the backdrop.
 void Game::draw_sidebar() const {
-  draw_glass_rect(screen_, layout_.sidebar, 0, layout_.px(1));
   raster::line(screen_, layout_.sidebar.x, layout_.px(90), layout_.w, layout_.px(90), layout_.px(1),
                raster::Paint{C_LINE});
   if (table_) draw_table_address();

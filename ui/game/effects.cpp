@@ -116,7 +116,7 @@ void Effects::advance(const ArenaLayout& layout) {
   std::erase_if(particles, [](const FloatingParticle& p) { return p.life <= 0; });
 }
 
-void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) const {
+void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout, bool glazed_sidebar) const {
   // The picture is: the gradient, the dot grid and the background particles
   // over it, and the veil over the arena. Most rows hold no dot or particle,
   // so there the veil over the gradient is one colour written at once; the
@@ -143,12 +143,30 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) cons
   const std::vector<bool> busy = rows_with_dots_or_particles(y0, y1, rows, dot_y, bg_particles, layout);
   const auto reaches = [y0, y1](int top, int bottom) { return bottom >= y0 && top < y1; };
 
+  // The sidebar's glass, when it is laid, goes the same way: a plain row of
+  // it over a row of one colour is written finished; the others are drawn
+  // over the row once its dots and particles are in.
+  const SDL_Rect& side = layout.sidebar;
+  const int glass_line = layout.px(1);
+  const auto glass_row = [&side](int y) { return y - side.y; };
+  const auto on_glass = [&](int y) { return glazed_sidebar && y >= side.y && y < side.y + side.h; };
+  const auto glass_at_once = [&](int y) {
+    return on_glass(y) && !busy[static_cast<std::size_t>(y - y0)] && plain_glass_row(side, 0, glass_line, glass_row(y));
+  };
+
   for (int y = y0; y < y1; ++y) {
     const Colour gradient = raster::gradient_row(C_BG_TOP, C_BG_BOTTOM, y, surface_h);
     const bool veil_now = in_arena(y) && !busy[static_cast<std::size_t>(y - y0)];
     raster::span(screen, y, 0, arena.x - 1, raster::Paint{gradient});
     raster::span(screen, y, arena.x, arena_x1, raster::Paint{veil_now ? raster::blended(gradient, veil) : gradient});
-    raster::span(screen, y, std::max(arena.x, arena_x1 + 1), screen->w - 1, raster::Paint{gradient});
+    const int rest = std::max(arena.x, arena_x1 + 1);
+    if (glass_at_once(y)) {
+      raster::span(screen, y, rest, side.x - 1, raster::Paint{gradient});
+      write_plain_glass_row(screen, side, glass_line, glass_row(y), gradient);
+      raster::span(screen, y, std::max(rest, side.x + side.w), screen->w - 1, raster::Paint{gradient});
+    } else {
+      raster::span(screen, y, rest, screen->w - 1, raster::Paint{gradient});
+    }
   }
 
   const raster::Paint dot{Colour(50, 50, 70)};
@@ -177,6 +195,7 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) cons
   // The veil darkens the arena only.
   for (int y = y0; y < y1; ++y) {
     if (in_arena(y) && busy[static_cast<std::size_t>(y - y0)]) raster::span(screen, y, arena.x, arena_x1, veil);
+    if (on_glass(y) && !glass_at_once(y)) draw_glass_row(screen, side, 0, glass_line, glass_row(y));
   }
 }
 

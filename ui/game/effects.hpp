@@ -48,7 +48,10 @@ class Effects {
   void show_banner(const std::string& text, Colour col);
   void advance(const ArenaLayout& layout);
 
-  void draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout) const;
+  // With `glazed_sidebar` the backdrop also lays the sidebar's glass panel
+  // (draw_glass_rect(layout.sidebar, 0, layout.px(1))), most of it in the
+  // same pass.
+  void draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout, bool glazed_sidebar) const;
   void draw_banner(SDL_Surface* screen, const ArenaLayout& layout) const;
   void draw_particles(SDL_Surface* screen, const ArenaLayout& layout) const;
 

@@ -305,28 +305,32 @@ void rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, const Paint& p) {
 
 void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Paint& p) {
   if (r.w <= 0 || r.h <= 0 || width <= 0) return;
+  const RowRange rows = clipped_rows(s, r.y, r.h);
+  for (int row = rows.first; row < rows.end; ++row) rounded_outline_row(s, r, radius, width, row, p);
+}
+
+void rounded_outline_row(SDL_Surface* s, SDL_Rect r, int radius, int width, int row, const Paint& p) {
+  if (r.w <= 0 || r.h <= 0 || width <= 0 || row < 0 || row >= r.h) return;
   radius = clamp_radius(r, radius);
+  const int y = r.y + row;
+  const int outer = corner_inset(row, r.h, radius);
+  const int x0 = r.x + outer;
+  const int x1 = r.x + r.w - 1 - outer;
+  // Thicker than half the shorter side: the outline fills the shape.
   if (width * 2 >= std::min(r.w, r.h)) {
-    rounded_fill(s, r, radius, p);
+    span(s, y, x0, x1, p);
     return;
   }
   const SDL_Rect in{r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width};
-  const int in_radius = clamp_radius(in, radius - width);
-  const RowRange rows = clipped_rows(s, r.y, r.h);
-  for (int row = rows.first; row < rows.end; ++row) {
-    const int y = r.y + row;
-    const int outer = corner_inset(row, r.h, radius);
-    const int x0 = r.x + outer;
-    const int x1 = r.x + r.w - 1 - outer;
-    const int in_row = y - in.y;
-    if (in_row < 0 || in_row >= in.h) {
-      span(s, y, x0, x1, p);
-      continue;
-    }
-    const int inner = corner_inset(in_row, in.h, in_radius);
-    span(s, y, x0, in.x + inner - 1, p);
-    span(s, y, in.x + in.w - inner, x1, p);
+  const int in_row = y - in.y;
+  if (in_row < 0 || in_row >= in.h) {
+    span(s, y, x0, x1, p);
+    return;
   }
+  const int in_radius = clamp_radius(in, radius - width);
+  const int inner = corner_inset(in_row, in.h, in_radius);
+  span(s, y, x0, in.x + inner - 1, p);
+  span(s, y, in.x + in.w - inner, x1, p);
 }
 
 void smooth_rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, Colour colour) {

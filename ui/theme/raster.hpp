@@ -33,6 +33,8 @@ void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha
 // Rounded rectangles; the radius is clamped to half the shorter side.
 void rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, const Paint& p);
 void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Paint& p);
+// Row `row` (0 = the top) of that outline alone.
+void rounded_outline_row(SDL_Surface* s, SDL_Rect r, int radius, int width, int row, const Paint& p);
 
 // An opaque rounded rectangle with smooth corners, written over the target:
 // each corner pixel gets the colour in the share of its 4 x 4 sample points

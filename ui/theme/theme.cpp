@@ -73,30 +73,53 @@ void draw_rounded_rect(SDL_Surface* surf, Colour col, SDL_Rect rect, int rad, in
   raster::rounded_fill(surf, rect, rad, paint);
 }
 
+namespace {
+
+const raster::Paint GLASS{Colour(30, 35, 50), 180, raster::Mode::Blend};
+const raster::Paint GLASS_HIGHLIGHT{Colour(255, 255, 255), 50, raster::Mode::Blend};
+const raster::Paint GLASS_OUTLINE{Colour(100, 100, 120)};
+
+}  // namespace
+
 void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad, int line) {
   if (rect.w <= 0 || rect.h <= 0) return;
-  const int radius = std::max(0, std::min(rad, std::min(rect.w, rect.h) / 2));
-  const raster::Paint glass{Colour(30, 35, 50), 180, raster::Mode::Blend};
-  const raster::Paint highlight{Colour(255, 255, 255), 50, raster::Mode::Blend};
   const raster::RowRange rows = raster::clipped_rows(surf, rect.y, rect.h);
-  for (int row = rows.first; row < rows.end; ++row) {
-    const int inset = raster::corner_inset(row, rect.h, radius);
-    const int y = rect.y + row;
-    const int x0 = rect.x + inset;
-    const int x1 = rect.x + rect.w - 1 - inset;
-    if (row < line || row >= 2 * line) {
-      raster::span(surf, y, x0, x1, glass);
-      continue;
-    }
+  for (int row = rows.first; row < rows.end; ++row) draw_glass_row(surf, rect, rad, line, row);
+}
+
+void draw_glass_row(SDL_Surface* surf, SDL_Rect rect, int rad, int line, int row) {
+  if (rect.w <= 0 || rect.h <= 0 || row < 0 || row >= rect.h) return;
+  const int radius = std::max(0, std::min(rad, std::min(rect.w, rect.h) / 2));
+  const int inset = raster::corner_inset(row, rect.h, radius);
+  const int y = rect.y + row;
+  const int x0 = rect.x + inset;
+  const int x1 = rect.x + rect.w - 1 - inset;
+  if (row < line || row >= 2 * line) {
+    raster::span(surf, y, x0, x1, GLASS);
+  } else {
     // The second line of rows carries the highlight from x = rad to
     // x = width - rad, in place of the fill.
     const int h0 = rect.x + rad;
     const int h1 = std::min(rect.x + rect.w - rad, rect.x + rect.w - 1);
-    raster::span(surf, y, x0, std::min(x1, h0 - 1), glass);
-    raster::span(surf, y, std::max(h0, rect.x), h1, highlight);
-    raster::span(surf, y, std::max(x0, h1 + 1), x1, glass);
+    raster::span(surf, y, x0, std::min(x1, h0 - 1), GLASS);
+    raster::span(surf, y, std::max(h0, rect.x), h1, GLASS_HIGHLIGHT);
+    raster::span(surf, y, std::max(x0, h1 + 1), x1, GLASS);
   }
-  raster::rounded_outline(surf, rect, radius, line, raster::Paint{Colour(100, 100, 120)});
+  raster::rounded_outline_row(surf, rect, radius, line, row, GLASS_OUTLINE);
+}
+
+bool plain_glass_row(SDL_Rect rect, int rad, int line, int row) {
+  if (line <= 0 || 2 * line >= std::min(rect.w, rect.h)) return false;
+  const int radius = std::max(0, std::min(rad, std::min(rect.w, rect.h) / 2));
+  return row >= std::max(2 * line, radius) && row < rect.h - std::max(line, radius);
+}
+
+void write_plain_glass_row(SDL_Surface* surf, SDL_Rect rect, int line, int row, Colour under) {
+  const int y = rect.y + row;
+  const int x1 = rect.x + rect.w - 1;
+  raster::span(surf, y, rect.x, rect.x + line - 1, GLASS_OUTLINE);
+  raster::span(surf, y, rect.x + line, x1 - line, raster::Paint{raster::blended(under, GLASS)});
+  raster::span(surf, y, x1 - line + 1, x1, GLASS_OUTLINE);
 }
 
 void draw_gradient_bg(SDL_Surface* surf) {

@@ -37,6 +37,15 @@ void draw_rounded_rect(SDL_Surface* surf, Colour col, SDL_Rect rect, int rad = 1
 // The translucent glass panel with its highlight row and outline (`line`
 // pixels wide, as is the highlight).
 void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad = 10, int line = 1);
+// Row `row` (0 = the top) of that panel alone.
+void draw_glass_row(SDL_Surface* surf, SDL_Rect rect, int rad, int line, int row);
+// Whether that row is a plain one: an outline `line` pixels wide at each
+// end and the glass between, nothing else.
+bool plain_glass_row(SDL_Rect rect, int rad, int line, int row);
+// A plain row written straight over a backdrop row of one colour, `under`:
+// the same pixels as drawing the backdrop row and then draw_glass_row over
+// it, written once.
+void write_plain_glass_row(SDL_Surface* surf, SDL_Rect rect, int line, int row, Colour under);
 
 // The vertical background gradient over the whole surface.
 void draw_gradient_bg(SDL_Surface* surf);

@@ -298,6 +298,37 @@ TEST_F(FramePictureTest, BandsOfAnyHeightDrawTheSameFrame) {
   }
 }
 
+// The sidebar's glass is laid with the backdrop, most rows of it written
+// finished at once: the same pixels as the backdrop with the glass panel
+// drawn over it, whatever the size, the scale and where the dots are.
+TEST_F(FramePictureTest, TheGlazedBackdropIsTheBackdropUnderTheSidebarsGlass) {
+  struct Case {
+    int w, h;
+    std::optional<double> scale;
+    double scroll;
+  };
+  stage_common();
+  for (const Case c : {Case{1280, 800, std::nullopt, 17.3}, Case{1283, 797, std::nullopt, 0.0},
+                       Case{2001, 1333, std::nullopt, 41.9}, Case{1000, 640, 1.5, 79.7}, Case{640, 480, std::nullopt, 3.0}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    game->force_scale(c.scale);
+    resize(c.w, c.h);
+    game->effects().bg_scroll = c.scroll;
+    SDL_Surface* screen = game->screen();
+    const ui::ArenaLayout& layout = game->arena_layout();
+    const auto pixels = [screen] {
+      const auto* p = static_cast<const Uint8*>(screen->pixels);
+      return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(screen->pitch) * screen->h);
+    };
+    game->effects().draw_backdrop(screen, layout, false);
+    ui::draw_glass_rect(screen, layout.sidebar, 0, layout.px(1));
+    const std::vector<Uint8> drawn_over = pixels();
+    SDL_FillRect(screen, nullptr, 0);
+    game->effects().draw_backdrop(screen, layout, true);
+    EXPECT_TRUE(pixels() == drawn_over);
+  }
+}
+
 void FramePictureTest::stage_target_pick() {
   play_to(4, 1);
   stage_common();

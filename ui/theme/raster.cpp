@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 
 #include "ui/theme/pixel_blend.hpp"
 
@@ -81,6 +83,21 @@ void blend_run(const Target& t, Uint32* px, int n, const Paint& p) {
   for (int i = 0; i < n; ++i) put(t, px + i, p);
 }
 
+// n copies of v from px on. Long runs (backdrop rows) go through the C
+// library's wide-character fill, whose string stores write whole cache lines
+// without first reading them from memory, as a plain store loop must.
+void fill_run(Uint32* px, int n, Uint32 v) {
+  static_assert(sizeof(wchar_t) == sizeof(Uint32));
+  constexpr int LONG_RUN = 512;
+  if (n >= LONG_RUN) {
+    wchar_t w = 0;
+    std::memcpy(&w, &v, sizeof w);
+    std::wmemset(reinterpret_cast<wchar_t*>(px), w, static_cast<std::size_t>(n));
+    return;
+  }
+  std::fill(px, px + n, v);
+}
+
 inline bool lockable(SDL_Surface* s) { return s && s->format->BytesPerPixel == 4 && s->pixels; }
 
 }  // namespace
@@ -102,7 +119,7 @@ void span(SDL_Surface* s, int y, int x0, int x1, const Paint& p) {
   Uint32* row = row_ptr(t, y);
   if (p.mode == Mode::Write) {
     const Uint32 v = map(t.f, p.colour.r, p.colour.g, p.colour.b, p.alpha);
-    std::fill(row + x0, row + x1 + 1, v);
+    fill_run(row + x0, x1 - x0 + 1, v);
     return;
   }
   blend_run(t, row + x0, x1 - x0 + 1, p);

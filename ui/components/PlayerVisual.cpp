@@ -45,7 +45,12 @@ PlayerVisual::PlayerVisual(PlayerRef seated, int seat, std::mt19937& looks, std:
   rect = SDL_Rect{0, 0, base_size, base_size};
   avatar_surf = load_and_crop_avatar(profile ? profile->img : std::string(), base_size,
                                      std::uniform_int_distribution<int>(0, 360)(looks));
-  sound = load_clip(profile ? profile->audio : std::string());
+  voice_file_ = profile ? profile->audio : std::string();
+}
+
+Mix_Chunk* PlayerVisual::voice() {
+  if (!voice_) voice_ = load_clip(voice_file_);
+  return voice_->get();
 }
 
 void PlayerVisual::set_scale(double s) {

@@ -50,7 +50,10 @@ class PlayerVisual {
   double ui_scale = 1.0;     // the window's factor
   double pulse_phase = 0.0;
   SurfacePtr avatar_surf;
-  ChunkPtr sound;  // null when the seat has no playable clip
+  // The seat's voice, decoded the first time it is asked for: decoding every
+  // clip while the game starts would hold back its first frame. Null when
+  // the seat has no playable clip.
+  Mix_Chunk* voice();
 
  private:
   // The avatar scaled to the sizes it was lately drawn at (darkened when
@@ -68,6 +71,8 @@ class PlayerVisual {
   // Above factor 1, the avatar resampled once to the token's size, which the
   // hover growth then zooms from.
   SurfacePtr sized_;
+  std::string voice_file_;
+  std::optional<ChunkPtr> voice_;  // once decoded (or found unplayable)
   const SDL_Surface* sized_from_ = nullptr;
 };
 

@@ -105,7 +105,7 @@ void Game::play_voice(int seat) {
   last_played_player_ = seat;
   if (!audio_open()) return;
   if (Mix_Playing(voice_channel_)) Mix_HaltChannel(voice_channel_);
-  if (const ChunkPtr& clip = token(seat).sound) Mix_PlayChannel(voice_channel_, clip.get(), 0);
+  if (Mix_Chunk* clip = token(seat).voice()) Mix_PlayChannel(voice_channel_, clip, 0);
 }
 
 }  // namespace veltrix::ui

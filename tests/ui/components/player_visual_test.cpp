@@ -90,7 +90,7 @@ TEST_F(PlayerVisualTest, ProfilesBelongToSeats) {
   EXPECT_EQ(seat3.display_name, ui::PLAYER_PROFILES.at(3).name);
   ui::PlayerVisual seat6(Player::create("Player 7"), 6, looks);
   EXPECT_EQ(seat6.display_name, "Player 7");
-  EXPECT_EQ(seat6.sound, nullptr);
+  EXPECT_EQ(seat6.voice(), nullptr);
   ASSERT_TRUE(seat6.avatar_surf);
   EXPECT_EQ(seat6.avatar_surf->w, 120);
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
+#include "support/rules_fixture.hpp"
 #include "support/sdl_fixture.hpp"
+#include "ui/components/PlayerVisual.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
 #include "ui/theme/theme.hpp"
 
@@ -48,6 +51,9 @@ TEST_F(ShippedAssetsTest, EveryAvatarDecodesAndIsCutToADisc) {
 }
 
 TEST_F(ShippedAssetsTest, EveryVoiceClipLoads) {
+  testing::reset_rules_state();
+  const PlayerRef player = Player::create("A");
+  std::mt19937 looks(1);
   for (int face = 0; face < ui::FACE_COUNT; ++face) {
     const ui::PlayerProfile& profile = *ui::face_profile(face);
     ui::ChunkPtr clip = ui::load_clip(profile.audio);
@@ -57,7 +63,14 @@ TEST_F(ShippedAssetsTest, EveryVoiceClipLoads) {
     Mix_QuerySpec(&frequency, &format, &channels);
     const double bytes_per_second = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8.0);
     EXPECT_LT(clip->alen / bytes_per_second, 2.0) << profile.audio;
+    // A token with this face decodes the same clip when its voice is first asked for.
+    ui::PlayerVisual token(player, 0, looks, face);
+    Mix_Chunk* voice = token.voice();
+    ASSERT_NE(voice, nullptr) << profile.audio;
+    EXPECT_EQ(voice->alen, clip->alen);
+    EXPECT_EQ(token.voice(), voice);
   }
+  testing::reset_rules_state();
 }
 
 TEST_F(ShippedAssetsTest, MusicStartsWithoutAConsoleLine) {

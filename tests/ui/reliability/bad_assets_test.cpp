@@ -316,7 +316,7 @@ std::string expect_lines(const std::string& console, const std::string& line, in
 std::string all_fallback(ui::Game& game) {
   std::string failure;
   for (const auto& token : game.tokens()) {
-    if (token->sound) failure += "seat " + std::to_string(token->idx) + " has a voice; ";
+    if (token->voice()) failure += "seat " + std::to_string(token->idx) + " has a voice; ";
   }
   return failure;
 }

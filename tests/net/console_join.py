@@ -33,6 +33,9 @@ with tempfile.TemporaryDirectory() as work:  # no .env file of anyone's
 
     watcher = subprocess.Popen([console, "--join", address, "--watch"], cwd=work, env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    # The players come once the spectator is in (its welcome line, or why it
+    # is not): on a loaded machine it could otherwise join mid-game.
+    watch_greeting = watcher.stderr.readline()
     with open(os.path.join(transcripts, "ann.in")) as answers:
         ann = subprocess.Popen([console, "--join", address, "--name", "Ann"], cwd=work, env=env,
                                stdin=answers, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -42,6 +45,7 @@ with tempfile.TemporaryDirectory() as work:  # no .env file of anyone's
         bob_out, bob_err = bob.communicate("1\n" * 50, timeout=60)
         ann_out, ann_err = ann.communicate(timeout=60)
         watch_out, watch_err = watcher.communicate(timeout=60)
+        watch_err = watch_greeting + watch_err
         host_out, host_err = host.communicate(timeout=60)
     finally:
         for p in (ann, bob, watcher, host):

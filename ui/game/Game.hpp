@@ -187,13 +187,19 @@ class Game {
   void clear_buttons();
   SDL_Rect button_rect(int i, int n) const;  // the i-th of n option buttons
   void play_voice(int seat);
-  void draw_scene() const;  // one band of draw_frame()
+  // Texts of a frame that take finding: found once a frame, not once a band.
+  struct FrameTexts {
+    std::string sub_prompt;
+    std::vector<std::string> seat_notes;  // a hosted table's, one a seat
+  };
+  FrameTexts frame_texts() const;
+  void draw_scene(const FrameTexts& texts) const;  // one band of draw_frame()
   void draw_sidebar() const;
   void draw_connector() const;
   void draw_tokens() const;
-  void draw_prompts() const;
+  void draw_prompts(const std::string& sub_prompt) const;
   void draw_round_pill() const;
-  void draw_status_cards() const;
+  void draw_status_cards(const std::vector<std::string>& seat_notes) const;
   // Saving (ui/game/saving.cpp).
   void open_store(const GameOptions& options);
   std::vector<Outcome> start_match();
@@ -223,7 +229,8 @@ class Game {
   bool table_holds_input() const;
   void draw_table_address() const;
   std::string table_prompt() const;
-  void draw_seat_note(int seat, const SDL_Rect& card) const;
+  std::vector<std::string> table_seat_notes() const;
+  void draw_seat_note(const std::string& note, const SDL_Rect& card) const;
 
   // Declared first, so it closes after everything that holds SDL resources.
   SdlPlatform platform_;

@@ -25,10 +25,16 @@ double ticks() { return static_cast<double>(frame_ticks()); }
 void Game::draw_frame() const { draw_frame_in_bands(BAND_BYTES); }
 
 void Game::draw_frame_in_bands(int band_bytes) const {
-  draw_in_bands(screen_, band_bytes, [this] { draw_scene(); });
+  const FrameTexts texts = frame_texts();
+  draw_in_bands(screen_, band_bytes, [this, &texts] { draw_scene(texts); });
 }
 
-void Game::draw_scene() const {
+Game::FrameTexts Game::frame_texts() const {
+  if (!table_) return FrameTexts{match_.sub_prompt(), {}};
+  return FrameTexts{table_prompt(), table_seat_notes()};
+}
+
+void Game::draw_scene(const FrameTexts& texts) const {
   effects_.draw_backdrop(screen_, layout_, !setup_);
   if (setup_) {
     setup_->draw(screen_);
@@ -39,9 +45,9 @@ void Game::draw_scene() const {
   if (dice_) dice_->draw(screen_);
   draw_tokens();
   effects_.draw_banner(screen_, layout_);
-  draw_prompts();
+  draw_prompts(texts.sub_prompt);
   draw_round_pill();
-  draw_status_cards();
+  draw_status_cards(texts.seat_notes);
   if (log_feed_) log_feed_->draw(screen_);
   effects_.draw_particles(screen_, layout_);
 }
@@ -71,10 +77,10 @@ void Game::draw_tokens() const {
   for (const auto& token : tokens_) token->draw(screen_, token->idx == match_.turn(), match_.is_target(token->idx));
 }
 
-void Game::draw_prompts() const {
+void Game::draw_prompts(const std::string& sub_prompt) const {
   const ArenaLayout& l = layout_;
   draw_text(screen_, match_.prompt(), scaled(FONT_BIG, l.scale), C_TEXT_MAIN, l.sidebar.x + l.px(20), l.px(20));
-  draw_text(screen_, table_ ? table_prompt() : match_.sub_prompt(), scaled(FONT_SMALL, l.scale), C_ACCENT,
+  draw_text(screen_, sub_prompt, scaled(FONT_SMALL, l.scale), C_ACCENT,
             l.sidebar.x + l.px(20), l.px(56));
 }
 
@@ -86,7 +92,7 @@ void Game::draw_round_pill() const {
             pill.x + pill.w / 2, pill.y + pill.h / 2, Anchor::Centre);
 }
 
-void Game::draw_status_cards() const {
+void Game::draw_status_cards(const std::vector<std::string>& seat_notes) const {
   const ArenaLayout& l = layout_;
   const bool compact = seat_layout_.compact_cards;
   for (std::size_t i = 0; i < tokens_.size() && i < seat_layout_.cards.size(); ++i) {
@@ -117,7 +123,9 @@ void Game::draw_status_cards() const {
     raster::ring(screen_, bx, by, radius, l.px(2), raster::Paint{C_GOLD});
     const TextFont badge_font = compact ? TextFont{"Arial", std::max(8, radius), true} : scaled(FONT_PARTICLE, l.scale);
     draw_text(screen_, std::to_string(token.vp()), badge_font, C_GOLD, bx, by, Anchor::Centre);
-    if (table_) draw_seat_note(token.idx, card);
+    if (const auto seat = static_cast<std::size_t>(token.idx); seat < seat_notes.size()) {
+      draw_seat_note(seat_notes[seat], card);
+    }
   }
 }
 

@@ -106,17 +106,25 @@ void Game::draw_table_address() const {
   draw_text(screen_, table_->address(), scaled(FONT_TABLE, l.scale), C_TEXT_DIM, l.sidebar.x + l.px(20), l.px(74));
 }
 
-void Game::draw_seat_note(int seat, const SDL_Rect& card) const {
-  std::string note;
+std::vector<std::string> Game::table_seat_notes() const {
+  std::vector<std::string> notes(static_cast<std::size_t>(seats()));
   if (table_->session().started()) {
-    note = table_->seat_note(seat);
-  } else {
-    // Before the game the match seats the waiting names in an order of its own.
-    const std::vector<SeatChoice>& planned = options_.host->lineup.seats;
+    for (int seat = 0; seat < seats(); ++seat) notes[static_cast<std::size_t>(seat)] = table_->seat_note(seat);
+    return notes;
+  }
+  // Before the game the match seats the waiting names in an order of its own.
+  const std::vector<SeatChoice>& planned = options_.host->lineup.seats;
+  for (int seat = 0; seat < seats(); ++seat) {
     for (std::size_t i = 0; i < planned.size(); ++i) {
-      if (planned[i].remote && match_.player(seat)->name == "Seat " + std::to_string(i + 1)) note = "open";
+      if (planned[i].remote && match_.player(seat)->name == "Seat " + std::to_string(i + 1)) {
+        notes[static_cast<std::size_t>(seat)] = "open";
+      }
     }
   }
+  return notes;
+}
+
+void Game::draw_seat_note(const std::string& note, const SDL_Rect& card) const {
   if (note.empty()) return;
   const ArenaLayout& l = layout_;
   draw_text(screen_, note, scaled(FONT_TABLE, l.scale), C_ACCENT, card.x + l.px(150), card.y + l.px(8));

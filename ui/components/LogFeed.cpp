@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/platform/clip.hpp"
 #include "ui/platform/fonts.hpp"
 #include "ui/theme/raster.hpp"
 #include "ui/theme/text.hpp"
@@ -73,26 +74,22 @@ void LogFeed::draw(SDL_Surface* screen) const {
                raster::Paint{Colour(255, 255, 255)});
   draw_text(screen, "GAME HISTORY", scaled(HEADER_FONT, s), Colour(200, 200, 255), x + px(15, s), y + px(12, s));
 
-  SDL_Rect previous_clip;
-  SDL_GetClipRect(screen, &previous_clip);
   // The lines are clipped to the panel, within whatever clip was set before.
   const SDL_Rect panel{x, y + px(40, s), w, rect.h - px(45, s)};
-  SDL_Rect clip{};
-  if (SDL_IntersectRect(&previous_clip, &panel, &clip) == SDL_FALSE) clip = SDL_Rect{0, 0, 0, 0};
-  SDL_SetClipRect(screen, &clip);
-  int i = 0;
-  for (const Entry& entry : messages) {
-    const int line_y = row_y(rect, i, s);
-    if (below_panel(rect, line_y, s)) break;
-    if (entry.surf) {
-      SDL_SetSurfaceAlphaMod(entry.surf.get(), static_cast<Uint8>(entry.alpha));
-      raster::blit(entry.surf.get(), screen, x + px(25 + entry.offset, s), line_y);
+  draw_clipped(screen, panel, [&] {
+    int i = 0;
+    for (const Entry& entry : messages) {
+      const int line_y = row_y(rect, i, s);
+      if (below_panel(rect, line_y, s)) break;
+      if (entry.surf) {
+        SDL_SetSurfaceAlphaMod(entry.surf.get(), static_cast<Uint8>(entry.alpha));
+        raster::blit(entry.surf.get(), screen, x + px(25 + entry.offset, s), line_y);
+      }
+      draw_smooth_circle(screen, entry.col.opaque().with_alpha(entry.alpha), x + px(15, s), line_y + px(8, s),
+                         3 * s);
+      ++i;
     }
-    draw_smooth_circle(screen, entry.col.opaque().with_alpha(entry.alpha), x + px(15, s), line_y + px(8, s),
-                       3 * s);
-    ++i;
-  }
-  SDL_SetClipRect(screen, &previous_clip);
+  });
 }
 
 }  // namespace veltrix::ui

@@ -71,9 +71,9 @@ class PlayerVisual {
   // Above factor 1, the avatar resampled once to the token's size, which the
   // hover growth then zooms from.
   SurfacePtr sized_;
+  const SDL_Surface* sized_from_ = nullptr;
   std::string voice_file_;
   std::optional<ChunkPtr> voice_;  // once decoded (or found unplayable)
-  const SDL_Surface* sized_from_ = nullptr;
 };
 
 }  // namespace veltrix::ui

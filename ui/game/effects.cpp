@@ -146,12 +146,13 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout, bool
   // The sidebar's glass, when it is laid, goes the same way: a plain row of
   // it over a row of one colour is written finished; the others are drawn
   // over the row once its dots and particles are in.
-  const SDL_Rect& side = layout.sidebar;
+  const SDL_Rect& sidebar = layout.sidebar;
   const int glass_line = layout.px(1);
-  const auto glass_row = [&side](int y) { return y - side.y; };
-  const auto on_glass = [&](int y) { return glazed_sidebar && y >= side.y && y < side.y + side.h; };
+  const raster::RowRange plain = plain_glass_rows(sidebar, 0, glass_line);
+  const auto on_glass = [&](int y) { return glazed_sidebar && y >= sidebar.y && y < sidebar.y + sidebar.h; };
   const auto glass_at_once = [&](int y) {
-    return on_glass(y) && !busy[static_cast<std::size_t>(y - y0)] && plain_glass_row(side, 0, glass_line, glass_row(y));
+    const int row = y - sidebar.y;
+    return on_glass(y) && row >= plain.first && row < plain.end && !busy[static_cast<std::size_t>(y - y0)];
   };
 
   for (int y = y0; y < y1; ++y) {
@@ -161,9 +162,9 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout, bool
     raster::span(screen, y, arena.x, arena_x1, raster::Paint{veil_now ? raster::blended(gradient, veil) : gradient});
     const int rest = std::max(arena.x, arena_x1 + 1);
     if (glass_at_once(y)) {
-      raster::span(screen, y, rest, side.x - 1, raster::Paint{gradient});
-      write_plain_glass_row(screen, side, glass_line, glass_row(y), gradient);
-      raster::span(screen, y, std::max(rest, side.x + side.w), screen->w - 1, raster::Paint{gradient});
+      raster::span(screen, y, rest, sidebar.x - 1, raster::Paint{gradient});
+      write_plain_glass_row(screen, sidebar, glass_line, y - sidebar.y, gradient);
+      raster::span(screen, y, std::max(rest, sidebar.x + sidebar.w), screen->w - 1, raster::Paint{gradient});
     } else {
       raster::span(screen, y, rest, screen->w - 1, raster::Paint{gradient});
     }
@@ -195,7 +196,7 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout, bool
   // The veil darkens the arena only.
   for (int y = y0; y < y1; ++y) {
     if (in_arena(y) && busy[static_cast<std::size_t>(y - y0)]) raster::span(screen, y, arena.x, arena_x1, veil);
-    if (on_glass(y) && !glass_at_once(y)) draw_glass_row(screen, side, 0, glass_line, glass_row(y));
+    if (on_glass(y) && !glass_at_once(y)) draw_glass_row(screen, sidebar, 0, glass_line, y - sidebar.y);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "ui/platform/clip.hpp"
 #include "ui/platform/fonts.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
 #include "ui/theme/frame_ticks.hpp"
@@ -84,18 +85,6 @@ std::vector<std::string> wrapped(const std::string& text, const TextFont& font, 
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
-}
-
-// Draws with the surface's clip narrowed to `clip`.
-template <class Draw>
-void clipped(SDL_Surface* screen, const SDL_Rect& clip, Draw draw) {
-  SDL_Rect previous;
-  SDL_GetClipRect(screen, &previous);
-  SDL_Rect both;
-  if (SDL_IntersectRect(&clip, &previous, &both) != SDL_TRUE) return;
-  SDL_SetClipRect(screen, &both);
-  draw();
-  SDL_SetClipRect(screen, &previous);
 }
 
 }  // namespace
@@ -470,7 +459,7 @@ void SetupScreen::draw(SDL_Surface* screen) const {
       const int line_h = px(14);
       const int shown = std::min<int>(2, static_cast<int>(lines.size()));
       int y = row.reason.y + (row.reason.h - shown * line_h) / 2;
-      clipped(screen, row.reason, [&] {
+      draw_clipped(screen, row.reason, [&] {
         for (int k = 0; k < shown; ++k, y += line_h) draw_text(screen, lines[static_cast<std::size_t>(k)], font, C_DANGER, row.reason.x, y);
       });
     }
@@ -503,7 +492,7 @@ void SetupScreen::draw_name(SDL_Surface* screen, int seat) const {
   TTF_Font* metrics = get_font(font.family, font.size, font.bold);
   const int line_h = metrics != nullptr ? TTF_FontHeight(metrics) : font.size;
   const int y = box.y + (box.h - line_h) / 2;
-  clipped(screen, inner, [&] {
+  draw_clipped(screen, inner, [&] {
     if (!name.empty()) draw_text(screen, name, font, C_TEXT_MAIN, x, y);
     if (!composing.empty()) {
       draw_text(screen, composing, font, C_TEXT_DIM, x + name_w, y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/platform/clip.hpp"
 #include "ui/platform/fonts.hpp"
 #include "ui/theme/raster.hpp"
 
@@ -62,16 +63,9 @@ void draw_label(SDL_Surface* surface, const PushButton& b, int sink, double scal
   const int baseline = b.rect.y + (b.rect.h + cap_height) / 2 + sink;
   SDL_Rect at{b.rect.x + (b.rect.w - text->w) / 2, baseline - TTF_FontAscent(font), text->w, text->h};
 
-  SDL_Rect previous_clip;
-  SDL_GetClipRect(surface, &previous_clip);
   const SDL_Rect inner{b.rect.x + border_width, b.rect.y + border_width, b.rect.w - 2 * border_width,
                        b.rect.h - 2 * border_width};
-  SDL_Rect clip;
-  if (SDL_IntersectRect(&inner, &previous_clip, &clip) == SDL_TRUE) {
-    SDL_SetClipRect(surface, &clip);
-    SDL_BlitSurface(text, nullptr, surface, &at);
-    SDL_SetClipRect(surface, &previous_clip);
-  }
+  draw_clipped(surface, inner, [&] { SDL_BlitSurface(text, nullptr, surface, &at); });
 }
 
 int next_button_id = 1;

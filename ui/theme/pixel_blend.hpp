@@ -107,6 +107,17 @@ class RunBlender {
     for (; i < n; ++i) px[i] = px[i] == first ? first_over : over(px[i]);
   }
 
+  // run() through the widest kernel this processor runs.
+  void run_widest(Uint32* px, int n) const {
+#ifdef VELTRIX_AVX2
+    if (wide()) {
+      run_avx2(px, n);
+      return;
+    }
+#endif
+    run(px, n);
+  }
+
 #ifdef VELTRIX_AVX2
   // run() eight pixels at a time.
   VELTRIX_TARGET_AVX2 void run_avx2(Uint32* px, int n) const {
@@ -322,5 +333,25 @@ VELTRIX_TARGET_AVX2 inline void sprite_row_faded_avx2(const Uint32* src, Uint32*
   for (; i < n; ++i) dst[i] = sprite_over_faded(src[i], dst[i], m);
 }
 #endif
+
+// A sprite row under a surface alpha m (255: none) through the widest
+// kernel this processor runs.
+inline void sprite_row_widest(const Uint32* src, Uint32* dst, int n, unsigned m) {
+#ifdef VELTRIX_AVX2
+  if (wide()) {
+    if (m == 255) {
+      sprite_row_avx2(src, dst, n);
+    } else {
+      sprite_row_faded_avx2(src, dst, n, m);
+    }
+    return;
+  }
+#endif
+  if (m == 255) {
+    sprite_row(src, dst, n);
+  } else {
+    sprite_row_faded(src, dst, n, m);
+  }
+}
 
 }  // namespace veltrix::ui::raster::kernels

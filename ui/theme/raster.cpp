@@ -71,13 +71,7 @@ void blend_run(const Target& t, Uint32* px, int n, const Paint& p) {
     const SDL_PixelFormat* f = t.f;
     const kernels::RunBlender blender(f->Rshift / 8, f->Gshift / 8, f->Bshift / 8, p.colour.r, p.colour.g,
                                       p.colour.b, p.alpha);
-#ifdef VELTRIX_AVX2
-    if (kernels::wide()) {
-      blender.run_avx2(px, n);
-      return;
-    }
-#endif
-    blender.run(px, n);
+    blender.run_widest(px, n);
     return;
   }
   for (int i = 0; i < n; ++i) put(t, px + i, p);
@@ -166,28 +160,13 @@ void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
   const int x1 = std::min(x + src->w, clip.x + clip.w);
   const int y1 = std::min(y + src->h, clip.y + clip.h);
   if (x0 >= x1 || y0 >= y1) return;
-  [[maybe_unused]] const bool wide = kernels::wide();
   for (int row = y0; row < y1; ++row) {
     const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
                                                      static_cast<std::ptrdiff_t>(row - y) * src->pitch) +
                      (x0 - x);
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(row) * dst->pitch) +
                 x0;
-#ifdef VELTRIX_AVX2
-    if (wide) {
-      if (fade == 255) {
-        kernels::sprite_row_avx2(in, out, x1 - x0);
-      } else {
-        kernels::sprite_row_faded_avx2(in, out, x1 - x0, fade);
-      }
-      continue;
-    }
-#endif
-    if (fade == 255) {
-      kernels::sprite_row(in, out, x1 - x0);
-    } else {
-      kernels::sprite_row_faded(in, out, x1 - x0, fade);
-    }
+    kernels::sprite_row_widest(in, out, x1 - x0, fade);
   }
 }
 
@@ -296,11 +275,7 @@ int corner_inset(int row, int h, int radius) {
   return radius - static_cast<int>(std::floor(half + 0.5));
 }
 
-namespace {
-
 int clamp_radius(SDL_Rect r, int radius) { return std::max(0, std::min(radius, std::min(r.w, r.h) / 2)); }
-
-}  // namespace
 
 RowRange clipped_rows(const SDL_Surface* s, int y, int h) {
   if (!s) return RowRange{0, 0};

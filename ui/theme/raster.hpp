@@ -31,6 +31,7 @@ void ring(SDL_Surface* s, int cx, int cy, int r, int width, const Paint& p);
 void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha);
 
 // Rounded rectangles; the radius is clamped to half the shorter side.
+int clamp_radius(SDL_Rect r, int radius);
 void rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, const Paint& p);
 void rounded_outline(SDL_Surface* s, SDL_Rect r, int radius, int width, const Paint& p);
 // Row `row` (0 = the top) of that outline alone.

@@ -89,7 +89,7 @@ void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad, int line) {
 
 void draw_glass_row(SDL_Surface* surf, SDL_Rect rect, int rad, int line, int row) {
   if (rect.w <= 0 || rect.h <= 0 || row < 0 || row >= rect.h) return;
-  const int radius = std::max(0, std::min(rad, std::min(rect.w, rect.h) / 2));
+  const int radius = raster::clamp_radius(rect, rad);
   const int inset = raster::corner_inset(row, rect.h, radius);
   const int y = rect.y + row;
   const int x0 = rect.x + inset;
@@ -108,10 +108,10 @@ void draw_glass_row(SDL_Surface* surf, SDL_Rect rect, int rad, int line, int row
   raster::rounded_outline_row(surf, rect, radius, line, row, GLASS_OUTLINE);
 }
 
-bool plain_glass_row(SDL_Rect rect, int rad, int line, int row) {
-  if (line <= 0 || 2 * line >= std::min(rect.w, rect.h)) return false;
-  const int radius = std::max(0, std::min(rad, std::min(rect.w, rect.h) / 2));
-  return row >= std::max(2 * line, radius) && row < rect.h - std::max(line, radius);
+raster::RowRange plain_glass_rows(SDL_Rect rect, int rad, int line) {
+  if (line <= 0 || 2 * line >= std::min(rect.w, rect.h)) return raster::RowRange{0, 0};
+  const int radius = raster::clamp_radius(rect, rad);
+  return raster::RowRange{std::max(2 * line, radius), rect.h - std::max(line, radius)};
 }
 
 void write_plain_glass_row(SDL_Surface* surf, SDL_Rect rect, int line, int row, Colour under) {

@@ -7,6 +7,7 @@
 
 #include "ui/platform/sdl_handles.hpp"
 #include "ui/theme/colour.hpp"
+#include "ui/theme/raster.hpp"
 
 namespace veltrix::ui {
 
@@ -39,9 +40,9 @@ void draw_rounded_rect(SDL_Surface* surf, Colour col, SDL_Rect rect, int rad = 1
 void draw_glass_rect(SDL_Surface* surf, SDL_Rect rect, int rad = 10, int line = 1);
 // Row `row` (0 = the top) of that panel alone.
 void draw_glass_row(SDL_Surface* surf, SDL_Rect rect, int rad, int line, int row);
-// Whether that row is a plain one: an outline `line` pixels wide at each
-// end and the glass between, nothing else.
-bool plain_glass_row(SDL_Rect rect, int rad, int line, int row);
+// The plain rows of that panel, counted from its top (first..end-1): an
+// outline `line` pixels wide at each end and the glass between, nothing else.
+raster::RowRange plain_glass_rows(SDL_Rect rect, int rad, int line);
 // A plain row written straight over a backdrop row of one colour, `under`:
 // the same pixels as drawing the backdrop row and then draw_glass_row over
 // it, written once.

@@ -53,6 +53,12 @@ std::vector<ui::BackgroundParticle> fixed_background_particles() {
   return list;
 }
 
+// Every byte of the surface's rows, padding included.
+std::vector<Uint8> bytes_of(const SDL_Surface* s) {
+  const auto* p = static_cast<const Uint8*>(s->pixels);
+  return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(s->pitch) * s->h);
+}
+
 struct Difference {
   int max_channel = 0;
   double mean = 0.0;
@@ -285,16 +291,12 @@ TEST_F(FramePictureTest, BandsOfAnyHeightDrawTheSameFrame) {
   resize(2560, 1600);
   stage_target_pick();
   SDL_Surface* screen = game->screen();
-  const auto pixels = [screen] {
-    const auto* p = static_cast<const Uint8*>(screen->pixels);
-    return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(screen->pitch) * screen->h);
-  };
   game->draw_frame_in_bands(screen->pitch * screen->h);
-  const std::vector<Uint8> whole = pixels();
+  const std::vector<Uint8> whole = bytes_of(screen);
   for (const int rows : {1, 7, 64, 333}) {
     SDL_FillRect(screen, nullptr, 0);
     game->draw_frame_in_bands(rows * screen->pitch);
-    EXPECT_TRUE(pixels() == whole) << "bands of " << rows << " rows";
+    EXPECT_TRUE(bytes_of(screen) == whole) << "bands of " << rows << " rows";
   }
 }
 
@@ -316,16 +318,12 @@ TEST_F(FramePictureTest, TheGlazedBackdropIsTheBackdropUnderTheSidebarsGlass) {
     game->effects().bg_scroll = c.scroll;
     SDL_Surface* screen = game->screen();
     const ui::ArenaLayout& layout = game->arena_layout();
-    const auto pixels = [screen] {
-      const auto* p = static_cast<const Uint8*>(screen->pixels);
-      return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(screen->pitch) * screen->h);
-    };
     game->effects().draw_backdrop(screen, layout, false);
     ui::draw_glass_rect(screen, layout.sidebar, 0, layout.px(1));
-    const std::vector<Uint8> drawn_over = pixels();
+    const std::vector<Uint8> drawn_over = bytes_of(screen);
     SDL_FillRect(screen, nullptr, 0);
     game->effects().draw_backdrop(screen, layout, true);
-    EXPECT_TRUE(pixels() == drawn_over);
+    EXPECT_TRUE(bytes_of(screen) == drawn_over);
   }
 }
 

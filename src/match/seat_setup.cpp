@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "src/utils/utf8.hpp"
+#include "src/utils/ring_step.hpp"
 
 namespace veltrix {
 
@@ -101,7 +102,7 @@ bool SeatSetup::erase(int i) {
 void SeatSetup::cycle_face(int i, int step) {
   if (i < 0 || i >= seats()) return;
   int& face = seats_[static_cast<std::size_t>(i)].face;
-  face = ((face + step) % face_count() + face_count()) % face_count();
+  face = ring_step(face, step, face_count());
 }
 
 void SeatSetup::cycle_kind(int i, int step) {
@@ -111,7 +112,7 @@ void SeatSetup::cycle_kind(int i, int step) {
   const int n = remote_offered_ ? 5 : 4;
   Seat& seat = seats_[static_cast<std::size_t>(i)];
   const int at = seat.remote ? 4 : static_cast<int>(std::find(std::begin(KINDS), std::end(KINDS), seat.computer) - std::begin(KINDS));
-  const int next = ((at + step) % n + n) % n;
+  const int next = ring_step(at, step, n);
   seat.remote = next == 4;
   seat.computer = seat.remote ? std::nullopt : KINDS[next];
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "src/utils/ring_step.hpp"
 #include "ui/game/Game.hpp"
 #include "ui/theme/raster.hpp"
 #include "ui/theme/text.hpp"
@@ -32,7 +33,7 @@ void FocusRing::step(const std::vector<FocusItem>& items, int delta) {
   if (items.empty()) return;
   const auto n = static_cast<int>(items.size());
   const int from = static_cast<int>(std::find(items.begin(), items.end(), *current(items)) - items.begin());
-  const int to = was_shown ? ((from + delta) % n + n) % n : from;
+  const int to = was_shown ? ring_step(from, delta, n) : from;
   focused_ = items[static_cast<std::size_t>(to)];
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "src/utils/ring_step.hpp"
 #include "ui/platform/clip.hpp"
 #include "ui/platform/fonts.hpp"
 #include "ui/player_profiles/player_profiles.hpp"
@@ -289,7 +290,7 @@ void SetupScreen::move_focus(int delta) {
   const std::vector<Item> list = items();
   const auto n = static_cast<int>(list.size());
   const int at = static_cast<int>(std::find(list.begin(), list.end(), focused_) - list.begin());
-  focus(list[static_cast<std::size_t>(((at + delta) % n + n) % n)]);
+  focus(list[static_cast<std::size_t>(ring_step(at, delta, n))]);
 }
 
 SetupScreen::Result SetupScreen::start() {

@@ -40,15 +40,31 @@ bool WindowTable::serve() {
   return !failed_;
 }
 
-std::string WindowTable::seat_note(int seat) const {
-  const StateView state = session_.state(steady_millis());
-  if (seat < 0 || seat >= static_cast<int>(state.seats.size())) return {};
-  const SeatView& shown = state.seats[static_cast<std::size_t>(seat)];
+namespace {
+
+// What one seat's card says, from a view of the table.
+std::string note_of(const StateView& state, const SeatView& shown) {
   if (shown.kind != SeatKind::REMOTE || shown.connected) return {};
   if (!state.started) return "open";
   if (shown.away_seconds == 0) return shown.standin ? "away \u00B7 cpu" : "";
   const int seconds = shown.away_seconds;
   return "away " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
+}
+
+}  // namespace
+
+std::vector<std::string> WindowTable::seat_notes() const {
+  const StateView state = session_.state(steady_millis());
+  std::vector<std::string> notes;
+  notes.reserve(state.seats.size());
+  for (const SeatView& shown : state.seats) notes.push_back(note_of(state, shown));
+  return notes;
+}
+
+std::string WindowTable::seat_note(int seat) const {
+  std::vector<std::string> notes = seat_notes();
+  if (seat < 0 || seat >= static_cast<int>(notes.size())) return {};
+  return std::move(notes[static_cast<std::size_t>(seat)]);
 }
 
 std::uint16_t WindowTable::port() const { return endpoint_->port(); }

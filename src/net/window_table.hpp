@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "src/net/headless_host.hpp"
 #include "src/net/host_session.hpp"
@@ -30,8 +31,11 @@ class WindowTable {
   const HostSession& session() const { return session_; }
   // "Host 192.168.1.20:47000 · code 3Z000-03D4H": what players join with.
   const std::string& address() const { return address_; }
-  // What a seat's card says of its remote player: "open" while nobody has
-  // joined, "away 0:27" while a dropped player may still return.
+  // What each seat's card says of its remote player, by seat: "open" while
+  // nobody has joined, "away 0:27" while a dropped player may still return,
+  // "away · cpu" while a computer stands in, empty otherwise.
+  std::vector<std::string> seat_notes() const;
+  // One seat's note from seat_notes(); empty for a seat the table lacks.
   std::string seat_note(int seat) const;
   std::uint16_t port() const;
 

@@ -36,13 +36,10 @@ std::size_t character_count(std::string_view text) {
 
 std::optional<std::string> name_refusal(std::string_view name, const std::vector<std::string>& others) {
   if (name.empty()) return "A name cannot be empty.";
-  for (std::string_view rest = name; !rest.empty();) {
-    const utf8::Sequence seq = utf8::decode(rest);
-    if (!seq.well_formed) return "A name must be UTF-8 text.";
-    if (seq.code_point < 0x20 || (seq.code_point >= 0x7F && seq.code_point < 0xA0)) {
-      return "A name cannot hold control characters.";
-    }
-    rest.remove_prefix(seq.length);
+  switch (utf8::text_fault(name)) {
+    case utf8::TextFault::NONE: break;
+    case utf8::TextFault::NOT_UTF8: return "A name must be UTF-8 text.";
+    case utf8::TextFault::CONTROL: return "A name cannot hold control characters.";
   }
   if (character_count(name) > MAX_NAME_LENGTH) {
     return "A name has at most " + std::to_string(MAX_NAME_LENGTH) + " characters.";

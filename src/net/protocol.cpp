@@ -114,19 +114,10 @@ class Reader {
     }
     std::string value(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
-    for (std::string_view rest = value; !rest.empty();) {
-      const utf8::Sequence seq = utf8::decode(rest);
-      if (!seq.well_formed) {
-        fail("a text is not UTF-8");
-        return {};
-      }
-      if (seq.code_point < 0x20 || (seq.code_point >= 0x7F && seq.code_point < 0xA0)) {
-        fail("a text holds a control character");
-        return {};
-      }
-      rest.remove_prefix(seq.length);
-    }
-    return value;
+    const utf8::TextFault fault = utf8::text_fault(value);
+    if (fault == utf8::TextFault::NOT_UTF8) fail("a text is not UTF-8");
+    if (fault == utf8::TextFault::CONTROL) fail("a text holds a control character");
+    return fault == utf8::TextFault::NONE ? value : std::string();
   }
   Tone tone() { return static_cast<Tone>(u8_in(0, static_cast<int>(Tone::PURPLE), "a tone")); }
   int seat(const char* what) { return u8_in(0, MAX_NET_SEATS - 1, what); }

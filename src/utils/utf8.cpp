@@ -31,6 +31,16 @@ Sequence decode(std::string_view text) {
   return {well_formed ? cp : 0, read, well_formed};
 }
 
+TextFault text_fault(std::string_view text) {
+  while (!text.empty()) {
+    const Sequence seq = decode(text);
+    if (!seq.well_formed) return TextFault::NOT_UTF8;
+    if (seq.code_point < 0x20 || (seq.code_point >= 0x7F && seq.code_point < 0xA0)) return TextFault::CONTROL;
+    text.remove_prefix(seq.length);
+  }
+  return TextFault::NONE;
+}
+
 void append(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

@@ -33,6 +33,11 @@ struct Sequence {
 
 Sequence decode(std::string_view text);
 
+// The first thing wrong with a text met reading it from the front: a sequence
+// that is not well formed, or a control character (C0, DEL or C1).
+enum class TextFault { NONE, NOT_UTF8, CONTROL };
+TextFault text_fault(std::string_view text);
+
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
 void append(std::string& out, char32_t cp);
 

@@ -62,6 +62,31 @@ TEST(Utf8Test, DecodesOneSequenceFromTheFront) {
   }
 }
 
+TEST(Utf8Test, TextFaultIsTheFirstOneFromTheFront) {
+  struct Case {
+    std::string text;
+    utf8::TextFault fault;
+  };
+  const Case cases[] = {
+      {"", utf8::TextFault::NONE},
+      {"Ana \u00E9\u00A0\U0001F3B2", utf8::TextFault::NONE},
+      {"a\x1F", utf8::TextFault::CONTROL},
+      {"\0"s, utf8::TextFault::CONTROL},
+      {"\x7F", utf8::TextFault::CONTROL},
+      {"\u0080", utf8::TextFault::CONTROL},
+      {"\u009F", utf8::TextFault::CONTROL},
+      {"\xC3", utf8::TextFault::NOT_UTF8},
+      {"\xED\xA0\x80", utf8::TextFault::NOT_UTF8},
+      // Whichever comes first decides.
+      {"\n\xFF", utf8::TextFault::CONTROL},
+      {"\xFF\n", utf8::TextFault::NOT_UTF8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    EXPECT_EQ(utf8::text_fault(c.text), c.fault);
+  }
+}
+
 TEST(Utf8Test, AnnouncedLengthsAndContinuationBytes) {
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<unsigned char>(b);

@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <system_error>
 #include <iostream>
 
 #include "src/net/enet_transport.hpp"
@@ -54,10 +52,7 @@ int run_headless_host(const HeadlessHost& host, std::ostream& out, std::ostream&
   std::unique_ptr<GameStore> store;
   if (host.save_file) {
     try {
-      std::error_code error;
-      std::filesystem::create_directories(host.save_file->parent_path(), error);
-      if (error) throw StoreError("cannot make " + host.save_file->parent_path().string() + ": " + error.message());
-      store = GameStore::open(*host.save_file);
+      store = GameStore::open_making_folder(*host.save_file);
     } catch (const StoreError& error) {
       out << saving_off_line(error.what()) << std::endl;
     }

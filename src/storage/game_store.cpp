@@ -178,6 +178,13 @@ GameStore::GameStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(s
 
 GameStore::~GameStore() { sqlite3_close_v2(db_); }
 
+std::unique_ptr<GameStore> GameStore::open_making_folder(const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) throw StoreError("cannot make " + file.parent_path().string() + ": " + error.message());
+  return open(file);
+}
+
 std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& file, Mode mode) {
   const int flags = mode == Mode::READ_ONLY ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   sqlite3* db = nullptr;

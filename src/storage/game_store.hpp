@@ -52,6 +52,9 @@ class GameStore {
   // error is raised; a newer schema, a lock held too long, a read-only file or
   // a full disk raise an error and leave the file untouched.
   static std::unique_ptr<GameStore> open(const std::filesystem::path& file, Mode mode = Mode::READ_WRITE);
+  // Makes the file's folder when it is missing, then opens the file to read
+  // and write; a folder that cannot be made raises "cannot make <folder>: ...".
+  static std::unique_ptr<GameStore> open_making_folder(const std::filesystem::path& file);
   ~GameStore();
   GameStore(const GameStore&) = delete;
   GameStore& operator=(const GameStore&) = delete;

@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 #include "src/configs/constants.hpp"
 #include "src/storage/game_table.hpp"
@@ -28,10 +26,7 @@ void Game::open_store(const GameOptions& options) {
     load_playback(options);
   } else if (options.save_file) {
     try {
-      std::error_code error;
-      std::filesystem::create_directories(options.save_file->parent_path(), error);
-      if (error) throw StoreError("cannot make " + options.save_file->parent_path().string() + ": " + error.message());
-      store = GameStore::open(*options.save_file);
+      store = GameStore::open_making_folder(*options.save_file);
       unfinished_ = store->latest_unfinished();
     } catch (const StoreError& error) {
       std::cout << saving_off_line(error.what()) << std::endl;

@@ -190,6 +190,21 @@ TEST_F(GameStoreTest, ACorruptFileIsSetAsideAndNeverOverwritten) {
   EXPECT_EQ(aside, 1);
 }
 
+TEST_F(GameStoreTest, OpeningMakesTheMissingFoldersOrSaysWhichCannotBeMade) {
+  const std::filesystem::path nested = dir / "a" / "b" / "veltrix.db";
+  EXPECT_NE(GameStore::open_making_folder(nested), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(nested));
+  // A file stands where a folder should.
+  std::ofstream(dir / "plain") << "x";
+  try {
+    GameStore::open_making_folder(dir / "plain" / "sub" / "veltrix.db");
+    ADD_FAILURE() << "opened below a file";
+  } catch (const StoreError& error) {
+    const std::string prefix = "cannot make " + (dir / "plain" / "sub").string() + ": ";
+    EXPECT_TRUE(std::string(error.what()).starts_with(prefix)) << error.what();
+  }
+}
+
 TEST_F(GameStoreTest, ANewerSchemaIsLeftUntouched) {
   raw_exec(db, "CREATE TABLE future(x); PRAGMA user_version = 7;");
   const std::string before = bytes_of(db);

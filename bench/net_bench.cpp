@@ -91,20 +91,11 @@ Figures play(std::uint32_t seed) {
       wire_before = endpoint->bytes_sent();
     }
     const double before = thread_cpu_us();
-    for (NetEvent& event : endpoint->service(0)) {
-      switch (event.kind) {
-        case NetEvent::Kind::CONNECTED: host.connected(event.peer, 0); break;
-        case NetEvent::Kind::RECEIVED: host.received(event.peer, event.data, 0); break;
-        case NetEvent::Kind::DISCONNECTED: host.disconnected(event.peer, 0); break;
-      }
+    const std::size_t handed = pump(host, *endpoint, 0, 0);
+    if (measuring) {
+      cpu += thread_cpu_us() - before;
+      payload += handed;
     }
-    host.tick(0);
-    for (const Outgoing& out : host.take_outbox()) {
-      if (measuring) payload += out.bytes.size() * out.to.size();
-      endpoint->send(out.to, out.bytes);
-    }
-    endpoint->flush();
-    if (measuring) cpu += thread_cpu_us() - before;
     step_clients();
     if (host.over() && std::all_of(clients.begin(), clients.end(), [](const Client& c) { return c.session.ended(); })) {
       break;

@@ -168,7 +168,7 @@ std::uint64_t EnetEndpoint::bytes_received() {
   return received_;
 }
 
-void pump(HostSession& session, EnetEndpoint& endpoint, Millis now, int timeout_ms) {
+std::size_t pump(HostSession& session, EnetEndpoint& endpoint, Millis now, int timeout_ms) {
   for (NetEvent& event : endpoint.service(timeout_ms)) {
     switch (event.kind) {
       case NetEvent::Kind::CONNECTED: session.connected(event.peer, now); break;
@@ -177,9 +177,14 @@ void pump(HostSession& session, EnetEndpoint& endpoint, Millis now, int timeout_
     }
   }
   session.tick(now);
-  for (const Outgoing& out : session.take_outbox()) endpoint.send(out.to, out.bytes);
+  std::size_t payload = 0;
+  for (const Outgoing& out : session.take_outbox()) {
+    payload += out.bytes.size() * out.to.size();
+    endpoint.send(out.to, out.bytes);
+  }
   for (const PeerId peer : session.take_removals()) endpoint.disconnect(peer);
   endpoint.flush();
+  return payload;
 }
 
 std::uint32_t local_ipv4() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -70,8 +71,9 @@ class EnetEndpoint {
 };
 
 // Gives the endpoint's events to the session and the session's answers to the
-// endpoint, then moves the session's time on.
-void pump(HostSession& session, EnetEndpoint& endpoint, Millis now, int timeout_ms);
+// endpoint, then moves the session's time on. Returns the message bytes handed
+// to the endpoint, counted once for each peer they go to.
+std::size_t pump(HostSession& session, EnetEndpoint& endpoint, Millis now, int timeout_ms);
 
 // The host's IPv4 address (host order) for a join code: the first address of
 // this machine's name that is not a loopback one, else 127.0.0.1.

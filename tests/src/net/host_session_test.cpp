@@ -17,6 +17,7 @@ namespace veltrix::net {
 namespace {
 
 using testing::Bot;
+using testing::rounds;
 
 // A host session and its clients in one process, with the clock in the
 // test's hands: what the host sends reaches the clients at once.
@@ -45,9 +46,10 @@ class Table {
     host_.tick(now);
     deliver();
   }
-  // Each bot plays its client's seat until the game is over.
-  void play(std::map<PeerId, Bot>& bots) {
-    for (int step = 0; step < 10'000 && !host_.over(); ++step) {
+  // Each bot plays its client's seat until the game is over, for at most
+  // `steps` ticks.
+  void play(std::map<PeerId, Bot>& bots, int steps = 10'000) {
+    for (int step = 0; step < steps && !host_.over(); ++step) {
       tick();
       for (auto& [id, bot] : bots) {
         if (!clients_.count(id)) continue;
@@ -93,12 +95,6 @@ class Table {
 std::vector<SeatPlan> four_seats() {
   return {{SeatKind::REMOTE, "Ann"}, {SeatKind::REMOTE, ""}, {SeatKind::COMPUTER, "CPU 1", Skill::ruthless},
           {SeatKind::COMPUTER, "CPU 2", Skill::easy}};
-}
-
-HostOptions rounds(int count) {
-  HostOptions options;
-  options.rounds = count;
-  return options;
 }
 
 TEST(HostSessionTest, PlayersAndSpectatorsSeeTheSameWholeGame) {
@@ -284,12 +280,7 @@ TEST(HostSessionTest, AKeptGameResumesWhenItsPlayersJoinAgain) {
     table.join(2, {"Bob"});
     std::map<PeerId, Bot> bots{{1, Bot(1)}, {2, Bot(2)}};
     // Some turns, then the host goes.
-    for (int step = 0; step < 15; ++step) {
-      table.tick();
-      for (auto& [id, bot] : bots) {
-        if (auto bytes = bot.next(table.client(id))) table.send(id, *bytes);
-      }
-    }
+    table.play(bots, 15);
     ASSERT_FALSE(table.host().over());
     before = table.host().events();
   }

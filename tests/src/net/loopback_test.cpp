@@ -15,6 +15,7 @@ namespace veltrix::net {
 namespace {
 
 using testing::Bot;
+using testing::rounds;
 
 struct RemoteClient {
   RemoteClient(std::uint16_t port, Hello hello, std::optional<Bot> player)
@@ -96,12 +97,6 @@ class LoopbackTable {
 std::vector<SeatPlan> table_of_four() {
   return {{SeatKind::REMOTE, ""}, {SeatKind::REMOTE, ""}, {SeatKind::COMPUTER, "CPU 1"},
           {SeatKind::COMPUTER, "CPU 2", Skill::ruthless}};
-}
-
-HostOptions rounds(int count) {
-  HostOptions options;
-  options.rounds = count;
-  return options;
 }
 
 // Two players and a spectator, over a clean or a lossy network.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/net/client_session.hpp"
+#include "src/net/host_session.hpp"
 
 namespace veltrix::testing {
 
@@ -37,5 +38,12 @@ class Bot {
   std::mt19937 random_;
   std::uint32_t decided_at_ = ~0u;
 };
+
+// A table's options with only the number of rounds set.
+inline net::HostOptions rounds(int count) {
+  net::HostOptions options;
+  options.rounds = count;
+  return options;
+}
 
 }  // namespace veltrix::testing

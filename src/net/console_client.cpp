@@ -19,7 +19,6 @@ namespace veltrix::net {
 
 namespace {
 
-constexpr Millis CONNECT_MS = 10'000;
 constexpr int EXIT_LEFT = 1;
 constexpr int EXIT_INPUT_ENDED = 3;
 

@@ -70,6 +70,9 @@ class EnetEndpoint {
   std::uint64_t received_ = 0;
 };
 
+// How long a client waits for the host to accept its connection.
+inline constexpr Millis CONNECT_MS = 10'000;
+
 // Gives the endpoint's events to the session and the session's answers to the
 // endpoint, then moves the session's time on. Returns the message bytes handed
 // to the endpoint, counted once for each peer they go to.

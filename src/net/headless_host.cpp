@@ -106,7 +106,7 @@ int run_headless_host(const HeadlessHost& host, std::ostream& out, std::ostream&
       }
       out << std::flush;
     }
-    if (interrupted != 0) session.closing("The host closed the table.");
+    if (interrupted != 0) session.closing(HostSession::HOST_CLOSED);
     // The last messages leave, and the clients go when they have them.
     const Millis until = steady_millis() + LINGER_MS;
     do {

@@ -23,6 +23,9 @@ std::uint64_t random_seed() {
 // Enough to play a whole turn of one seat, and never a loop without end.
 constexpr int MOST_MOVES_A_TICK = 64;
 
+// What every peer is told once the match is over.
+Ended game_over() { return {EndReason::GAME_OVER, "Game Over"}; }
+
 }  // namespace
 
 bool playable(const Match& match, const Command& command) {
@@ -184,7 +187,7 @@ void HostSession::hello(PeerId id, Peer& peer, const Hello& greeting, Millis now
   // The game so far, so the new window shows the same feed and can replay it.
   for (const Event& event : events_) send(id, event);
   broadcast_state(now);
-  if (over()) send(id, Ended{EndReason::GAME_OVER, "Game Over"});
+  if (over()) send(id, game_over());
 }
 
 void HostSession::act(PeerId id, Peer& peer, const Act& request, Millis now) {
@@ -261,8 +264,7 @@ void HostSession::told(int actor, const Command& command, const Outcome& out, st
   history_seen_ = match_.history().history.size();
   if (match_.is_over()) {
     broadcast_state(now);
-    Ended ended{EndReason::GAME_OVER, "Game Over"};
-    outbox_.push_back({audience(), encode(HostMessage{ended})});
+    outbox_.push_back({audience(), encode(HostMessage{game_over()})});
   }
 }
 
@@ -425,7 +427,7 @@ void HostSession::tick(Millis now) {
     Seat& seat = seats_[i];
     std::uint16_t countdown = 0;
     if (seat.away_since && !seat.standin && !match_.is_over()) {
-      const Millis left = options_.away_ms - (now - *seat.away_since);
+      const Millis left = away_left(seat, now);
       if (left <= 0) {
         seat.standin = true;
       } else {
@@ -450,6 +452,10 @@ void HostSession::closing(std::string why) {
   outbox_.push_back({audience(), encode(HostMessage{Ended{EndReason::HOST_LEFT, std::move(why)}})});
 }
 
+Millis HostSession::away_left(const Seat& seat, Millis now) const {
+  return options_.away_ms - (now - *seat.away_since);
+}
+
 StateView HostSession::state(Millis now) const {
   StateView view;
   view.at = static_cast<std::uint32_t>(events_.size());
@@ -461,8 +467,7 @@ StateView HostSession::state(Millis now) const {
     shown.kind = seat.plan.kind;
     shown.connected = seat.plan.kind != SeatKind::REMOTE || seat.peer.has_value();
     if (seat.away_since && !seat.standin) {
-      const Millis left = std::max<Millis>(0, options_.away_ms - (now - *seat.away_since));
-      shown.away_seconds = whole_seconds(left);
+      shown.away_seconds = whole_seconds(std::max<Millis>(0, away_left(seat, now)));
     }
     shown.standin = seat.standin;
     if (started_) {
@@ -518,16 +523,8 @@ void HostSession::broadcast_state(Millis now) { outbox_.push_back({audience(), e
 
 void HostSession::send(PeerId id, const HostMessage& message) { outbox_.push_back({{id}, encode(message)}); }
 
-std::vector<Outgoing> HostSession::take_outbox() {
-  std::vector<Outgoing> out;
-  out.swap(outbox_);
-  return out;
-}
+std::vector<Outgoing> HostSession::take_outbox() { return std::exchange(outbox_, {}); }
 
-std::vector<PeerId> HostSession::take_removals() {
-  std::vector<PeerId> out;
-  out.swap(removals_);
-  return out;
-}
+std::vector<PeerId> HostSession::take_removals() { return std::exchange(removals_, {}); }
 
 }  // namespace veltrix::net

@@ -95,6 +95,8 @@ class HostSession {
   void tick(Millis now);
   // The host is closing: tells every peer the game is over for them.
   void closing(std::string why);
+  // The reason closing() gives when the host leaves a game under way.
+  static constexpr const char* HOST_CLOSED = "The host closed the table.";
 
   // A window's table (see above).
   bool ready() const { return ready_; }
@@ -157,6 +159,8 @@ class HostSession {
   void send(PeerId id, const HostMessage& message);
   std::vector<PeerId> audience() const;
   bool played_here(int seat) const;
+  // The time an away seat's player has left to return (0 or less once gone).
+  Millis away_left(const Seat& seat, Millis now) const;
   std::vector<std::string> names_except(std::size_t seat) const;
 
   std::vector<Seat> seats_;

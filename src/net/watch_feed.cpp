@@ -8,12 +8,6 @@
 
 namespace veltrix::net {
 
-namespace {
-
-constexpr Millis CONNECT_MS = 10'000;
-
-}  // namespace
-
 WatchFeed::WatchFeed(std::unique_ptr<EnetEndpoint> endpoint, const Hello& hello, std::ostream& out)
     : endpoint_(std::move(endpoint)), session_(hello), out_(out) {}
 

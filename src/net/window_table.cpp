@@ -22,7 +22,7 @@ std::variant<std::unique_ptr<WindowTable>, std::string> WindowTable::open(const 
 WindowTable::~WindowTable() {
   if (failed_) return;
   try {
-    if (!session_.over()) session_.closing("The host closed the table.");
+    if (!session_.over()) session_.closing(HostSession::HOST_CLOSED);
     pump(session_, *endpoint_, steady_millis(), 0);
     endpoint_->flush();
   } catch (const NetError&) {

@@ -22,6 +22,18 @@ namespace {
 constexpr int EXIT_LEFT = 1;
 constexpr int EXIT_INPUT_ENDED = 3;
 
+// The words each choice prompt takes, and the options they stand for.
+struct ChoiceWord {
+  TurnState state;
+  const char* word;
+  Option option;
+};
+constexpr ChoiceWord CHOICE_WORDS[] = {
+    {TurnState::CHOICE, "damage_hp", Option::DMG_6},          {TurnState::CHOICE, "gain_vp", Option::VP_3},
+    {TurnState::BUFF_CHOICE, "heal_hp", Option::BUFF_HP},     {TurnState::BUFF_CHOICE, "gain_vp", Option::BUFF_VP},
+    {TurnState::CURSE_CHOICE, "damage_hp", Option::CURSE_HP}, {TurnState::CURSE_CHOICE, "steal_vp", Option::CURSE_VP},
+};
+
 // Lines of a file descriptor, read as they come without waiting.
 class LineReader {
  public:
@@ -170,24 +182,15 @@ class ConsoleClient {
 
   void answer(const std::string& line) {
     const StateView& state = *session_.state();
-    std::optional<Option> option;
-    switch (state.state) {
-      case TurnState::CHOICE:
-        if (line == "damage_hp") option = Option::DMG_6;
-        if (line == "gain_vp") option = Option::VP_3;
-        if (!option) return refuse("Invalid choice for POWER_MOVE");
-        return send({CommandKind::CHOOSE, static_cast<int>(*option)});
-      case TurnState::BUFF_CHOICE:
-        if (line == "heal_hp") option = Option::BUFF_HP;
-        if (line == "gain_vp") option = Option::BUFF_VP;
-        if (!option) return refuse("Invalid choice for " + face_name());
-        return send({CommandKind::CHOOSE, static_cast<int>(*option)});
-      case TurnState::CURSE_CHOICE:
-        if (line == "damage_hp") option = Option::CURSE_HP;
-        if (line == "steal_vp") option = Option::CURSE_VP;
-        if (!option) return refuse("Invalid choice for " + face_name());
-        return send({CommandKind::CHOOSE, static_cast<int>(*option)});
-      default: break;
+    if (state.state == TurnState::CHOICE || state.state == TurnState::BUFF_CHOICE ||
+        state.state == TurnState::CURSE_CHOICE) {
+      for (const ChoiceWord& choice : CHOICE_WORDS) {
+        if (choice.state == state.state && line == choice.word) {
+          return send({CommandKind::CHOOSE, static_cast<int>(choice.option)});
+        }
+      }
+      return refuse(state.state == TurnState::CHOICE ? std::string("Invalid choice for POWER_MOVE")
+                                                     : "Invalid choice for " + face_name());
     }
     // A target: a seat's name first, then its number from 1.
     for (std::size_t i = 0; i < state.seats.size(); ++i) {

@@ -10,6 +10,18 @@
 
 namespace veltrix {
 
+void print_game_start(std::ostream& out, const std::vector<std::string>& names, const std::vector<RankRecord>& ranks) {
+  out << "players joined the game: " << list_form(names) << '\n';
+  out << "initial rankings " << list_form(ranks) << '\n';
+  out << "Game Started!" << '\n';
+}
+
+void print_round_heading(std::ostream& out, int round) { out << "--- Round " << round << " ---" << '\n'; }
+
+void print_rankings(std::ostream& out, int round, const std::vector<RankRecord>& ranks) {
+  out << "Updated Rankings after Round " << round << ": " << list_form(ranks) << '\n';
+}
+
 const int& GameController::IN_GAME_MAX_ROUNDS = MAX_ROUNDS;
 
 GameController::GameController(TurnResolverService& turn_resolver_service,
@@ -45,24 +57,19 @@ void GameController::initiate_players() {
 
   std::vector<std::string> names;
   for (const PlayerRef& player : get_participants()) names.push_back(player->name);
-  out_ << "players joined the game: " << list_form(names) << '\n';
-  out_ << "initial rankings " << list_form(ingame_ranking_service.get_ranks_list()) << '\n';
-  out_ << "Game Started!" << '\n';
+  print_game_start(out_, names, ingame_ranking_service.get_ranks_list());
 }
 
 void GameController::start_game_loop() {
   while (CURRENT_ROUND < IN_GAME_MAX_ROUNDS) {
     const int round = CURRENT_ROUND + 1;
-    out_ << "--- Round " << round << " ---" << '\n';
+    print_round_heading(out_, round);
     turn_resolver_service.resolve_turns();
-    if (ingame_ranking_service.check_rank()) {
-      out_ << "Updated Rankings after Round " << round << ": " << list_form(ingame_ranking_service.get_ranks_list())
-           << '\n';
-    }
+    if (ingame_ranking_service.check_rank()) print_rankings(out_, round, ingame_ranking_service.get_ranks_list());
     clear_targeting_marks(get_participants());
     ++CURRENT_ROUND;
   }
-  out_ << "Game Over! Maximum rounds reached." << std::endl;
+  out_ << MAX_ROUNDS_REACHED << std::endl;
 }
 
 }  // namespace veltrix

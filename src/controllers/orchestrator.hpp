@@ -2,12 +2,21 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "src/models/Player.hpp"
 #include "src/services/Rank.hpp"
 #include "src/services/TurnResolver.hpp"
 
 namespace veltrix {
+
+// Lines of the console game's transcript, which a console playing over the
+// network prints alike.
+void print_game_start(std::ostream& out, const std::vector<std::string>& names, const std::vector<RankRecord>& ranks);
+void print_round_heading(std::ostream& out, int round);
+void print_rankings(std::ostream& out, int round, const std::vector<RankRecord>& ranks);
+inline constexpr const char* MAX_ROUNDS_REACHED = "Game Over! Maximum rounds reached.";
 
 // Runs a console game: asks for the players' names, seats them, and plays
 // every round, printing the standings whenever their order changes.

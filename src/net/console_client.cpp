@@ -11,7 +11,9 @@
 #include "src/net/client_session.hpp"
 #include "src/net/enet_transport.hpp"
 #include "src/net/headless_host.hpp"
+#include "src/controllers/orchestrator.hpp"
 #include "src/services/Rank.hpp"
+#include "src/services/TurnResolver.hpp"
 #include "src/utils/console_input.hpp"
 #include "src/utils/list_form.hpp"
 
@@ -165,10 +167,10 @@ class ConsoleClient {
   std::string prompt() const {
     const StateView& state = *session_.state();
     switch (state.state) {
-      case TurnState::CHOICE: return escape_text(my_name()) + " rolled POWER_MOVE. Choose 'damage_hp' or 'gain_vp': ";
-      case TurnState::BUFF_CHOICE: return "Choose 'heal_hp' or 'gain_vp': ";
-      case TurnState::CURSE_CHOICE: return "Choose 'damage_hp' or 'steal_vp': ";
-      default: return "Select target player for " + escape_text(my_name()) + " action " + face_name() + ": ";
+      case TurnState::CHOICE: return power_move_question(my_name());
+      case TurnState::BUFF_CHOICE: return fallen_choice_question(true);
+      case TurnState::CURSE_CHOICE: return fallen_choice_question(false);
+      default: return target_question(my_name(), face_name());
     }
   }
 
@@ -231,20 +233,18 @@ class ConsoleClient {
       shown_ = true;
       std::vector<std::string> names;
       for (const SeatView& seat : state.seats) names.push_back(seat.name);
-      out_ << "players joined the game: " << list_form(names) << '\n';
-      out_ << "initial rankings " << list_form(records(state)) << '\n';
-      out_ << "Game Started!" << '\n';
-      out_ << "--- Round " << state.round << " ---" << '\n';
+      print_game_start(out_, names, records(state));
+      print_round_heading(out_, state.round);
       round_ = state.round;
       order_ = state.standings;
     }
     if (state.round > round_) {
       if (state.standings != order_) {
-        out_ << "Updated Rankings after Round " << round_ << ": " << list_form(records(state)) << '\n';
+        print_rankings(out_, round_, records(state));
         order_ = state.standings;
       }
       round_ = state.round;
-      if (state.state != TurnState::GAME_OVER) out_ << "--- Round " << round_ << " ---" << '\n';
+      if (state.state != TurnState::GAME_OVER) print_round_heading(out_, round_);
     }
     last_ = state;
     if (!session_.my_turn() || state.at == acted_at_) return;
@@ -259,7 +259,7 @@ class ConsoleClient {
 
   int game_over() {
     if (last_ && last_->round > last_->max_rounds) {
-      out_ << "Game Over! Maximum rounds reached." << std::endl;
+      out_ << MAX_ROUNDS_REACHED << std::endl;
     } else {
       out_ << "Game Over! At most one player is left standing." << std::endl;
     }

@@ -61,10 +61,22 @@ void TurnResolverService::play_turn(const PlayerRef& player, const Face& face) {
   out_ << list_form(get_history()) << '\n';
 }
 
+std::string power_move_question(std::string_view name) {
+  return escape_text(name) + " rolled POWER_MOVE. Choose 'damage_hp' or 'gain_vp': ";
+}
+
+std::string fallen_choice_question(bool bless) {
+  return bless ? "Choose 'heal_hp' or 'gain_vp': " : "Choose 'damage_hp' or 'steal_vp': ";
+}
+
+std::string target_question(std::string_view name, std::string_view face_text) {
+  return "Select target player for " + escape_text(name) + " action " + std::string(face_text) + ": ";
+}
+
 void TurnResolverService::apply_face(const PlayerRef& player, const Face& face, bool& asked) {
   if (face == Face(ActiveFace::POWER_MOVE)) {
     asked = true;
-    const std::string choice = ask(escape_text(player->name) + " rolled POWER_MOVE. Choose 'damage_hp' or 'gain_vp': ");
+    const std::string choice = ask(power_move_question(player->name));
     if (choice == "damage_hp") {
       const PlayerRef target = ask_target(player, face);
       ingame_action_service.execute_action(player, face, target, choice);
@@ -84,8 +96,7 @@ void TurnResolverService::apply_face(const PlayerRef& player, const Face& face, 
   asked = true;
   const PlayerRef target = ask_target(player, face);
   if (const auto* fallen = std::get_if<FallenFace>(&face)) {
-    const std::string choice = ask(*fallen == FallenFace::PLUS2HP_OR_PLUS1VP ? "Choose 'heal_hp' or 'gain_vp': "
-                                                                             : "Choose 'damage_hp' or 'steal_vp': ");
+    const std::string choice = ask(fallen_choice_question(*fallen == FallenFace::PLUS2HP_OR_PLUS1VP));
     ingame_action_service.execute_action(player, face, target, choice);
   } else {
     ingame_action_service.execute_action(player, face, target);
@@ -93,8 +104,7 @@ void TurnResolverService::apply_face(const PlayerRef& player, const Face& face, 
 }
 
 PlayerRef TurnResolverService::ask_target(const PlayerRef& player, const Face& face) {
-  return resolve_target(ask("Select target player for " + escape_text(player->name) + " action " +
-                            std::string(display_value(face)) + ": "));
+  return resolve_target(ask(target_question(player->name, display_value(face))));
 }
 
 PlayerRef TurnResolverService::resolve_target(const std::string& answer) const {

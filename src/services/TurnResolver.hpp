@@ -10,6 +10,12 @@
 
 namespace veltrix {
 
+// The questions the console game asks the player in turn (names are shown
+// escaped); a console that plays over the network asks the same.
+std::string power_move_question(std::string_view name);
+std::string fallen_choice_question(bool bless);
+std::string target_question(std::string_view name, std::string_view face_text);
+
 // Plays one round of the console game: every participant in seating order
 // rolls, answers the prompts its face asks for, and the face is applied
 // through the action service. A refused answer is reported and the turn's

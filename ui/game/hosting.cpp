@@ -107,12 +107,9 @@ void Game::draw_table_address() const {
 }
 
 std::vector<std::string> Game::table_seat_notes() const {
-  std::vector<std::string> notes(static_cast<std::size_t>(seats()));
-  if (table_->session().started()) {
-    for (int seat = 0; seat < seats(); ++seat) notes[static_cast<std::size_t>(seat)] = table_->seat_note(seat);
-    return notes;
-  }
+  if (table_->session().started()) return table_->seat_notes();
   // Before the game the match seats the waiting names in an order of its own.
+  std::vector<std::string> notes(static_cast<std::size_t>(seats()));
   const std::vector<SeatChoice>& planned = options_.host->lineup.seats;
   for (int seat = 0; seat < seats(); ++seat) {
     for (std::size_t i = 0; i < planned.size(); ++i) {

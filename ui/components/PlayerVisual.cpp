@@ -80,7 +80,8 @@ void PlayerVisual::update(bool is_hovered) {
   pulse_phase += 0.05;
 }
 
-SDL_Surface* PlayerVisual::scaled_avatar(SDL_Surface* source, int size, bool fallen, bool keep_others) {
+const PlayerVisual::Scaled* PlayerVisual::scaled_avatar(SDL_Surface* source, int size, bool fallen,
+                                                         bool keep_others) {
   auto found = std::find_if(scaled_.begin(), scaled_.end(),
                             [&](const Scaled& s) { return s.size == size && s.fallen == fallen; });
   if (found == scaled_.end()) {
@@ -90,12 +91,13 @@ SDL_Surface* PlayerVisual::scaled_avatar(SDL_Surface* source, int size, bool fal
     if (fallen) darken(scaled.get());
     SDL_SetSurfaceBlendMode(scaled.get(), SDL_BLENDMODE_BLEND);
     if (scaled_.size() >= SCALED_SIZES) scaled_.pop_back();
-    scaled_.insert(scaled_.begin(), Scaled{size, fallen, std::move(scaled)});
+    std::vector<raster::ColumnRun> opaque = raster::opaque_runs(scaled.get());
+    scaled_.insert(scaled_.begin(), Scaled{size, fallen, std::move(scaled), std::move(opaque)});
   } else if (found != scaled_.begin()) {
     std::rotate(scaled_.begin(), found, found + 1);
   }
   if (!keep_others) scaled_.erase(scaled_.begin() + 1, scaled_.end());
-  return scaled_.front().surface.get();
+  return &scaled_.front();
 }
 
 void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
@@ -112,18 +114,9 @@ void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
   const auto px = [k](double v) { return static_cast<int>(std::lround(v * k)); };
   const int size = static_cast<int>(120 * s * k);
 
-  if (is_alive) {
-    if (is_active) {
-      const int glow = static_cast<int>(size * 0.6 + std::sin(2 * pulse_phase) * 5 * k);
-      draw_smooth_circle(surf, C_ACCENT.with_alpha(60), cx, cy, glow + px(10));
-      draw_smooth_circle(surf, C_ACCENT.with_alpha(100), cx, cy, glow);
-    } else if (is_target) {
-      draw_smooth_circle(surf, C_DANGER.with_alpha(80), cx, cy, static_cast<int>(size * 0.6));
-    } else {
-      draw_smooth_circle(surf, Colour(0, 0, 0, 80), cx, cy + px(8), static_cast<int>(size * 0.5));
-    }
-  }
-
+  // The avatar first, so that the glow beneath it can leave out what the
+  // avatar's opaque middle will cover anyway.
+  const Scaled* avatar = nullptr;
   if (avatar_surf && size > 0) {
     SDL_Surface* source = avatar_surf.get();
     if (k != 1.0) {
@@ -134,10 +127,30 @@ void PlayerVisual::draw(SDL_Surface* surf, bool is_active, bool is_target) {
       }
       if (sized_) source = sized_.get();
     }
-    if (SDL_Surface* scaled = scaled_avatar(source, size, !is_alive, is_active)) {
-      raster::blit(scaled, surf, icx - scaled->w / 2, icy - scaled->h / 2);
+    avatar = scaled_avatar(source, size, !is_alive, is_active);
+  }
+  SDL_Surface* avatar_image = avatar ? avatar->surface.get() : nullptr;
+  const int avatar_x = avatar_image ? icx - avatar_image->w / 2 : 0;
+  const int avatar_y = avatar_image ? icy - avatar_image->h / 2 : 0;
+  raster::Cover cover;
+  const raster::Cover* under_avatar = nullptr;
+  if (avatar_image && raster::blit_replaces_opaque(avatar_image, surf)) {
+    cover = raster::Cover{avatar_x, avatar_y, avatar->opaque};
+    under_avatar = &cover;
+  }
+
+  if (is_alive) {
+    if (is_active) {
+      const int glow = static_cast<int>(size * 0.6 + std::sin(2 * pulse_phase) * 5 * k);
+      draw_smooth_circle(surf, C_ACCENT.with_alpha(60), cx, cy, glow + px(10), under_avatar);
+      draw_smooth_circle(surf, C_ACCENT.with_alpha(100), cx, cy, glow, under_avatar);
+    } else if (is_target) {
+      draw_smooth_circle(surf, C_DANGER.with_alpha(80), cx, cy, static_cast<int>(size * 0.6), under_avatar);
+    } else {
+      draw_smooth_circle(surf, Colour(0, 0, 0, 80), cx, cy + px(8), static_cast<int>(size * 0.5), under_avatar);
     }
   }
+  if (avatar_image) raster::blit(avatar_image, surf, avatar_x, avatar_y);
 
   Colour ring_colour = C_LINE;
   int ring_width = px(3);

@@ -9,6 +9,7 @@
 
 #include "src/models/Player.hpp"
 #include "ui/platform/sdl_handles.hpp"
+#include "ui/theme/raster.hpp"
 #include "ui/theme/vec2.hpp"
 
 namespace veltrix::ui {
@@ -64,10 +65,11 @@ class PlayerVisual {
     int size;
     bool fallen;
     SurfacePtr surface;
+    std::vector<raster::ColumnRun> opaque;  // its opaque middle, row by row
   };
   static constexpr std::size_t SCALED_SIZES = 24;
   std::vector<Scaled> scaled_;
-  SDL_Surface* scaled_avatar(SDL_Surface* source, int size, bool fallen, bool keep_others);
+  const Scaled* scaled_avatar(SDL_Surface* source, int size, bool fallen, bool keep_others);
   // Above factor 1, the avatar resampled once to the token's size, which the
   // hover growth then zooms from.
   SurfacePtr sized_;

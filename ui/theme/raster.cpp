@@ -214,7 +214,36 @@ void ring(SDL_Surface* s, int cx, int cy, int r, int width, const Paint& p) {
   }
 }
 
-void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha) {
+std::vector<ColumnRun> opaque_runs(const SDL_Surface* sprite) {
+  std::vector<ColumnRun> rows;
+  if (!sprite || !sprite->pixels || !argb8888(sprite->format)) return rows;
+  rows.reserve(static_cast<std::size_t>(sprite->h));
+  for (int y = 0; y < sprite->h; ++y) {
+    const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(sprite->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * sprite->pitch);
+    ColumnRun longest{0, 0};
+    for (int x = 0; x < sprite->w;) {
+      if ((px[x] >> 24) != 0xFF) {
+        ++x;
+        continue;
+      }
+      const int first = x;
+      while (x < sprite->w && (px[x] >> 24) == 0xFF) ++x;
+      if (x - first > longest.end - longest.first) longest = ColumnRun{first, x};
+    }
+    rows.push_back(longest);
+  }
+  return rows;
+}
+
+bool blit_replaces_opaque(SDL_Surface* sprite, SDL_Surface* target) {
+  if (!sprite || !target || !own_blit(sprite, target)) return false;
+  Uint8 fade = 255;
+  SDL_GetSurfaceAlphaMod(sprite, &fade);
+  return fade == 255;
+}
+
+void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha, const Cover* cover) {
   if (r <= 0 || alpha <= 0 || !lockable(s)) return;
   const Target t = target(s);
   const double edge = r + 0.5;
@@ -230,25 +259,40 @@ void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha
     const int solid = solid_sq > 0.0 ? static_cast<int>(std::floor(std::sqrt(solid_sq))) : -1;
     const int xa = std::max(cx - reach, t.clip.x);
     const int xb = std::min(cx + reach, t.clip.x + t.clip.w - 1);
+    // Columns hole0..hole1-1 of this row are the cover's.
+    int hole0 = 0;
+    int hole1 = 0;
+    if (cover && y >= cover->y && y - cover->y < static_cast<int>(cover->rows.size())) {
+      const ColumnRun run = cover->rows[static_cast<std::size_t>(y - cover->y)];
+      hole0 = cover->x + run.first;
+      hole1 = cover->x + run.end;
+    }
+    const auto covered = [hole0, hole1](int x) { return x >= hole0 && x < hole1; };
     Uint32* row = row_ptr(t, y);
-    // The covered pixels make one run at the full alpha.
+    // The covered pixels make one run at the full alpha, less the hole.
     if (solid >= 0) {
       const int run0 = std::max(xa, cx - solid);
       const int run1 = std::min(xb, cx + solid);
-      if (run0 <= run1) blend_run(t, row + run0, run1 - run0 + 1, Paint{colour, alpha, Mode::Blend});
+      const Paint full{colour, alpha, Mode::Blend};
+      if (hole0 >= hole1 || hole1 <= run0 || hole0 > run1) {
+        if (run0 <= run1) blend_run(t, row + run0, run1 - run0 + 1, full);
+      } else {
+        if (run0 < hole0) blend_run(t, row + run0, hole0 - run0, full);
+        if (hole1 <= run1) blend_run(t, row + hole1, run1 - hole1 + 1, full);
+      }
     }
     // The others are anti-aliased by their coverage, alike at dx and -dx.
     for (int k = std::max(solid + 1, 0); k <= reach; ++k) {
       const double d = std::sqrt(static_cast<double>(k) * k + dy * dy);
-      const double cover = std::clamp(edge - d, 0.0, 1.0);
-      if (cover <= 0.0) continue;
-      const Paint paint{colour, static_cast<int>(alpha * cover + 0.5), Mode::Blend};
+      const double cover_share = std::clamp(edge - d, 0.0, 1.0);
+      if (cover_share <= 0.0) continue;
+      const Paint paint{colour, static_cast<int>(alpha * cover_share + 0.5), Mode::Blend};
       // Each side is tested against both ends of the clipped row: a disc
       // centred beyond one end has both sides beyond it.
       const int left = cx - k;
       const int right = cx + k;
-      if (left >= xa && left <= xb) put(t, row + left, paint);
-      if (k > 0 && right >= xa && right <= xb) put(t, row + right, paint);
+      if (left >= xa && left <= xb && !covered(left)) put(t, row + left, paint);
+      if (k > 0 && right >= xa && right <= xb && !covered(right)) put(t, row + right, paint);
     }
   }
 }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <span>
+#include <vector>
+
 #include "ui/theme/colour.hpp"
 
 // Pixel-level drawing on 32-bit surfaces, clipped to the surface's clip
@@ -26,9 +29,33 @@ void span(SDL_Surface* s, int y, int x0, int x1, const Paint& p);  // x0..x1 inc
 void disc(SDL_Surface* s, int cx, int cy, int r, const Paint& p);
 void ring(SDL_Surface* s, int cx, int cy, int r, int width, const Paint& p);
 
+// The columns first..end-1 of one row.
+struct ColumnRun {
+  int first;
+  int end;
+};
+
+// The pixels that a sprite blitted next at (x, y) will replace whatever lies
+// beneath them: on the sprite's row k, the columns x + rows[k].first to
+// x + rows[k].end - 1. A layer drawn just before the sprite may leave them.
+struct Cover {
+  int x = 0;
+  int y = 0;
+  std::span<const ColumnRun> rows;
+};
+
+// Per row of an ARGB8888 sprite, its longest run of fully opaque pixels
+// (empty for other formats).
+std::vector<ColumnRun> opaque_runs(const SDL_Surface* sprite);
+
+// Whether blit(sprite, target, ...) gives its fully opaque pixels exactly
+// their own colour, whatever the target held there.
+bool blit_replaces_opaque(SDL_Surface* sprite, SDL_Surface* target);
+
 // An anti-aliased filled disc of radius r centred on the pixel (cx, cy),
-// composited with alpha scaled by each pixel's coverage.
-void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha);
+// composited with alpha scaled by each pixel's coverage; pixels under
+// `cover` are left as they are.
+void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha, const Cover* cover = nullptr);
 
 // Rounded rectangles; the radius is clamped to half the shorter side.
 int clamp_radius(SDL_Rect r, int radius);

@@ -7,9 +7,29 @@
 
 namespace veltrix::ui {
 
+namespace {
+
+// No line of text is drawn taller than this many times its font size, the
+// tallest fallback faces and emoji included.
+constexpr int TALLEST_LINE = 4;
+
+// Whether text at size `size` placed at y cannot reach the target's clip
+// rows. A frame drawn band by band asks every text of every band; the texts
+// of the other bands are passed over before their image is looked up.
+bool beyond_clip_rows(const SDL_Surface* target, int size, int y, Anchor anchor) {
+  const int reach = TALLEST_LINE * size + 2;
+  const int top = anchor == Anchor::Centre ? y - reach / 2 - 1 : y;
+  const int end = top + reach + 3;
+  const SDL_Rect& clip = target->clip_rect;
+  return end <= clip.y || top >= clip.y + clip.h;
+}
+
+}  // namespace
+
 SDL_Rect draw_text(SDL_Surface* target, std::string_view text, const TextFont& font, Colour colour, int x, int y,
                    Anchor anchor, int alpha) {
-  if (alpha <= 0) return SDL_Rect{x, y, 0, 0};
+  if (alpha <= 0 || target == nullptr) return SDL_Rect{x, y, 0, 0};
+  if (beyond_clip_rows(target, std::max(1, font.size), y, anchor)) return SDL_Rect{x, y, 0, 0};
   SDL_Surface* image = render_text(text, font.family, std::max(1, font.size), font.bold, colour.sdl());
   if (image == nullptr) return SDL_Rect{x, y, 0, 0};
   SDL_Rect at{x, y, image->w, image->h};

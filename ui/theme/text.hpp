@@ -23,7 +23,8 @@ inline TextFont scaled(const TextFont& font, double scale) {
 enum class Anchor { TopLeft, Centre };
 
 // Draws anti-aliased text at a point, with a surface alpha (255: as rendered).
-// Returns the rectangle it covered (empty when nothing was drawn).
+// Returns the rectangle it covered (empty when nothing was drawn, as for text
+// whose rows lie wholly outside the clip rectangle).
 SDL_Rect draw_text(SDL_Surface* target, std::string_view text, const TextFont& font, Colour colour, int x, int y,
                    Anchor anchor = Anchor::TopLeft, int alpha = 255);
 

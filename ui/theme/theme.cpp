@@ -133,10 +133,11 @@ void draw_gradient_bg(SDL_Surface* surf) {
   }
 }
 
-void draw_smooth_circle(SDL_Surface* surf, Colour col, double x, double y, double radius) {
+void draw_smooth_circle(SDL_Surface* surf, Colour col, double x, double y, double radius, const raster::Cover* cover) {
   const int r = static_cast<int>(radius);
   if (r <= 0) return;
-  raster::smooth_disc(surf, static_cast<int>(x), static_cast<int>(y), r, col.opaque(), col.has_alpha ? col.a : 255);
+  raster::smooth_disc(surf, static_cast<int>(x), static_cast<int>(y), r, col.opaque(), col.has_alpha ? col.a : 255,
+                      cover);
 }
 
 namespace {

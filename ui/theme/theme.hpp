@@ -51,8 +51,10 @@ void write_plain_glass_row(SDL_Surface* surf, SDL_Rect rect, int line, int row, 
 // The vertical background gradient over the whole surface.
 void draw_gradient_bg(SDL_Surface* surf);
 
-// An anti-aliased filled circle; a colour with alpha is blended.
-void draw_smooth_circle(SDL_Surface* surf, Colour col, double x, double y, double radius);
+// An anti-aliased filled circle; a colour with alpha is blended. Pixels under
+// `cover` are left as they are.
+void draw_smooth_circle(SDL_Surface* surf, Colour col, double x, double y, double radius,
+                        const raster::Cover* cover = nullptr);
 
 // The image IMG_DIR/filename cut to a size x size disc, or a random-hue disc
 // with "?" when the image cannot be used. Never null for a positive size.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "support/scratch_dir.hpp"
 #include "support/sdl_fixture.hpp"
@@ -74,6 +76,58 @@ TEST_F(ThemeTest, SmoothCircleRadiusIsTruncated) {
 
   ui::draw_smooth_circle(screen_, ui::C_SUCCESS.with_alpha(128), 300, 300, 10);
   EXPECT_TRUE(same_rgb(pixel(300, 300), {25, 110, 75, 255}, 1));
+}
+
+// A glow drawn under a sprite may leave out the pixels the sprite's opaque
+// middle covers: with the sprite blitted over it the picture is the same, at
+// any clip and whether the disc reaches past the sprite or not.
+TEST_F(ThemeTest, GlowUnderAnOpaqueSpriteLeavesItsMiddleAlone) {
+  // A disc sprite: opaque inside, half transparent on a ring, clear outside.
+  SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, 61, 61, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(sprite, nullptr);
+  for (int y = 0; y < sprite->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(sprite->pixels) + y * sprite->pitch);
+    for (int x = 0; x < sprite->w; ++x) {
+      const int d2 = (x - 30) * (x - 30) + (y - 30) * (y - 30);
+      const Uint32 alpha = d2 <= 26 * 26 ? 255 : (d2 <= 30 * 30 ? 128 : 0);
+      row[x] = (alpha << 24) | static_cast<Uint32>(x * 4 << 16 | y * 4 << 8 | 90);
+    }
+  }
+  SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
+  const std::vector<ui::raster::ColumnRun> opaque = ui::raster::opaque_runs(sprite);
+  ASSERT_EQ(opaque.size(), 61u);
+  EXPECT_EQ(opaque[30].first, 4);
+  EXPECT_EQ(opaque[30].end, 57);
+  EXPECT_EQ(opaque[0].end - opaque[0].first, 0);
+  ASSERT_TRUE(ui::raster::blit_replaces_opaque(sprite, screen_));
+
+  const auto frame = [&](bool with_cover, SDL_Rect clip, int glow_r, int glow_dy) {
+    fill(20, 30, 40);
+    SDL_SetClipRect(screen_, &clip);
+    const ui::raster::Cover cover{170, 170, opaque};
+    ui::raster::smooth_disc(screen_, 200, 200 + glow_dy, glow_r, ui::Colour(240, 200, 30), 100,
+                            with_cover ? &cover : nullptr);
+    ui::raster::blit(sprite, screen_, 170, 170);
+    SDL_SetClipRect(screen_, nullptr);
+    std::vector<Uint32> px;
+    for (int y = 150; y < 260; ++y) {
+      for (int x = 150; x < 260; ++x) {
+        px.push_back(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen_->pixels) + y * screen_->pitch +
+                                                      x * 4));
+      }
+    }
+    return px;
+  };
+  for (const SDL_Rect clip : {SDL_Rect{0, 0, 640, 480}, SDL_Rect{0, 183, 640, 7}, SDL_Rect{195, 150, 40, 100}}) {
+    for (const auto& [r, dy] : {std::pair{37, 0}, std::pair{30, 8}, std::pair{12, 0}}) {
+      EXPECT_EQ(frame(true, clip, r, dy), frame(false, clip, r, dy)) << "glow " << r << " at +" << dy;
+    }
+  }
+
+  // Under a surface alpha the sprite's middle shows what is beneath it.
+  SDL_SetSurfaceAlphaMod(sprite, 200);
+  EXPECT_FALSE(ui::raster::blit_replaces_opaque(sprite, screen_));
+  SDL_FreeSurface(sprite);
 }
 
 class AvatarTest : public testing::SdlTest {

@@ -331,6 +331,36 @@ class FontRegistry {
     return runs;
   }
 
+  static SurfacePtr drawn_run(TTF_Font* font, const std::string& utf8, SDL_Color ink) {
+    SurfacePtr drawn(TTF_RenderUTF8_Blended(font, utf8.c_str(), ink));
+    if (drawn && drawn->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    return drawn;
+  }
+
+  // A run of a bitmap face drawn at its one size and resampled to the line's
+  // height. Emoji in colour look the same in any ink, so the shadow of a
+  // name and the name itself, or the same emoji in other texts, share one
+  // image; it is kept and copied out.
+  SurfacePtr rescaled_run(const OpenFont& font, const std::string& utf8, int line_height, SDL_Color ink) {
+    const Uint32 ink_key = font.face.colour ? 0 : (Uint32{ink.r} << 16 | Uint32{ink.g} << 8 | ink.b);
+    auto key = std::make_tuple(&font, utf8, line_height, ink_key);
+    auto it = rescaled_runs_.find(key);
+    if (it == rescaled_runs_.end()) {
+      SurfacePtr drawn = drawn_run(font.font.get(), utf8, ink);
+      if (!drawn) return nullptr;
+      const double scale = static_cast<double>(line_height) / TTF_FontHeight(font.font.get());
+      const int w = std::max(1, static_cast<int>(std::lround(drawn->w * scale)));
+      const int h = std::max(1, static_cast<int>(std::lround(drawn->h * scale)));
+      drawn = resample(drawn.get(), w, h);
+      if (!drawn) return nullptr;
+      if (rescaled_runs_.size() >= kRescaledRunCapacity) rescaled_runs_.clear();
+      it = rescaled_runs_.emplace(std::move(key), std::move(drawn)).first;
+    }
+    return SurfacePtr(SDL_DuplicateSurface(it->second.get()));
+  }
+
   SurfacePtr draw(const std::u32string& text, const std::string& family, int size, bool bold, SDL_Color colour) {
     const OpenFont* base = family_font(family, size, bold);
     if (!base) return nullptr;
@@ -344,21 +374,11 @@ class FontRegistry {
     std::vector<Piece> pieces;
     for (const Run& run : split_runs(text, base, family, size, bold)) {
       TTF_Font* font = run.font->font.get();
-      SurfacePtr drawn(TTF_RenderUTF8_Blended(font, run.utf8.c_str(), ink));
-      if (!drawn) continue;
-      if (drawn->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!drawn) continue;
-      }
-      double scale = 1.0;
       const int height = TTF_FontHeight(font);
-      if (run.font->face.fixed_size && height > 0 && height != line_height) {
-        scale = static_cast<double>(line_height) / height;
-        const int w = std::max(1, static_cast<int>(std::lround(drawn->w * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(drawn->h * scale)));
-        drawn = resample(drawn.get(), w, h);
-        if (!drawn) continue;
-      }
+      const bool rescaled = run.font->face.fixed_size && height > 0 && height != line_height;
+      SurfacePtr drawn = rescaled ? rescaled_run(*run.font, run.utf8, line_height, ink) : drawn_run(font, run.utf8, ink);
+      if (!drawn) continue;
+      const double scale = rescaled ? static_cast<double>(line_height) / height : 1.0;
       const int top = -static_cast<int>(std::lround(TTF_FontAscent(font) * scale));
       pieces.push_back(Piece{std::move(drawn), top});
     }
@@ -393,6 +413,8 @@ class FontRegistry {
   std::map<std::tuple<std::string, bool, char32_t, bool>, std::optional<Face>> character_faces_;
   std::map<std::tuple<std::string, int, int, bool>, OpenFont> fonts_;
   std::map<std::tuple<std::string, int, bool>, const OpenFont*> family_fonts_;
+  static constexpr std::size_t kRescaledRunCapacity = 256;
+  std::map<std::tuple<const OpenFont*, std::string, int, Uint32>, SurfacePtr> rescaled_runs_;
   TextCache texts_;
 };
 

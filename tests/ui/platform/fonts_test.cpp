@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/scratch_dir.hpp"
 #include "support/sdl_fixture.hpp"
@@ -270,6 +271,29 @@ TEST_F(Fonts, PlayerNamesShowTheirEmojiInColourOnTheLine) {
         EXPECT_LE(std::abs(emoji.centre_y() - letters.centre_y()), std::max(2.0, line * 0.15));
       }
     }
+  }
+}
+
+// A colour emoji keeps its own colours whatever the ink, so one image of it
+// serves a name and the name's black shadow.
+TEST_F(Fonts, AColourEmojiIsTheSameInAnyInk) {
+  const auto bytes = [](SDL_Surface* s) {
+    std::vector<Uint32> px;
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      px.insert(px.end(), row, row + s->w);
+    }
+    return px;
+  };
+  for (const int size : {13, 48}) {
+    SDL_Surface* white = render_text("\xF0\x9F\x94\xAE", "segoeuiemoji", size, true, kWhite);
+    ASSERT_NE(white, nullptr);
+    ASSERT_GT(ink(white, 0, white->w, colourful).count, 0);
+    const std::vector<Uint32> in_white = bytes(white);
+    shutdown_fonts();  // nothing kept from the first drawing
+    SDL_Surface* black = render_text("\xF0\x9F\x94\xAE", "segoeuiemoji", size, true, SDL_Color{0, 0, 0, 255});
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(bytes(black), in_white) << size;
   }
 }
 

@@ -101,9 +101,10 @@ class Game {
   void update(int mx, int my);
   void advance_effects();
   // Draws the frame in bands of rows (ui/theme/bands.hpp); the same pixels
-  // whatever the bands' size.
-  void draw_frame() const;
-  void draw_frame_in_bands(int band_bytes) const;
+  // whatever the bands' size. With the buttons, they go over each band last,
+  // as the window shows them.
+  void draw_frame(bool with_buttons = false) const;
+  void draw_frame_in_bands(int band_bytes, bool with_buttons = false) const;
 
   // Commands as the player gives them; each shows what it did.
   void roll_dice(std::optional<Face> face = std::nullopt);

@@ -22,11 +22,14 @@ double ticks() { return static_cast<double>(frame_ticks()); }
 
 }  // namespace
 
-void Game::draw_frame() const { draw_frame_in_bands(BAND_BYTES); }
+void Game::draw_frame(bool with_buttons) const { draw_frame_in_bands(BAND_BYTES, with_buttons); }
 
-void Game::draw_frame_in_bands(int band_bytes) const {
+void Game::draw_frame_in_bands(int band_bytes, bool with_buttons) const {
   const FrameTexts texts = frame_texts();
-  draw_in_bands(screen_, band_bytes, [this, &texts] { draw_scene(texts); });
+  draw_in_bands(screen_, band_bytes, [this, &texts, with_buttons] {
+    draw_scene(texts);
+    if (with_buttons) manager_->draw_ui(screen_);
+  });
 }
 
 Game::FrameTexts Game::frame_texts() const {

@@ -79,8 +79,7 @@ bool Game::frame(std::optional<SDL_Point> pointer) {
   manager_->update(dt);
   screen_ = platform_.surface();
   if (screen_ == nullptr) return true;
-  draw_frame();
-  manager_->draw_ui(screen_);
+  draw_frame(true);
   draw_focus();
   draw_key_overlay();
   SDL_UpdateWindowSurface(platform_.window());

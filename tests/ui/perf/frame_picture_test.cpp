@@ -300,6 +300,26 @@ TEST_F(FramePictureTest, BandsOfAnyHeightDrawTheSameFrame) {
   }
 }
 
+// The window draws its buttons band by band too, over each band's scene:
+// the same pixels as buttons drawn over the whole finished frame.
+TEST_F(FramePictureTest, ButtonsDrawnBandByBandAreTheButtonsOverTheFrame) {
+  resize(2560, 1600);
+  stage_common();
+  roll(ActiveFace::POWER_MOVE);
+  ASSERT_EQ(game->match().state(), TurnState::CHOICE);
+  ASSERT_FALSE(game->toolkit().buttons().empty());
+  draw_frames(3);
+  SDL_Surface* screen = game->screen();
+  game->draw_frame_in_bands(screen->pitch * screen->h);
+  game->toolkit().draw_ui(screen);
+  const std::vector<Uint8> over_the_frame = bytes_of(screen);
+  for (const int rows : {7, 64}) {
+    SDL_FillRect(screen, nullptr, 0);
+    game->draw_frame_in_bands(rows * screen->pitch, true);
+    EXPECT_TRUE(bytes_of(screen) == over_the_frame) << "bands of " << rows << " rows";
+  }
+}
+
 // The sidebar's glass is laid with the backdrop, most rows of it written
 // finished at once: the same pixels as the backdrop with the glass panel
 // drawn over it, whatever the size, the scale and where the dots are.

@@ -1,9 +1,14 @@
 #include "ui/platform/fonts.hpp"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -221,6 +226,46 @@ class TextCache {
   std::unordered_map<TextKey, Entries::iterator, TextKeyHash> index_;
 };
 
+// ---------------------------------------------------------------- font files
+
+// A font file mapped read-only, whole, so that every size opened from it reads
+// the same memory instead of reading the file again. Its pages come in with
+// the mapping, not one fault at a time.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (data != MAP_FAILED) {
+        data_ = data;
+        size_ = static_cast<std::size_t>(st.st_size);
+      }
+    }
+    ::close(fd);
+  }
+  ~MappedFile() {
+    if (data_) ::munmap(data_, size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // False when the file could not be mapped (missing, unreadable, empty) or
+  // is too large for a stream.
+  bool stream_possible() const { return data_ && size_ <= static_cast<std::size_t>(INT_MAX); }
+
+  // A new stream over the file's bytes for TTF_OpenFontIndexRW.
+  SDL_RWops* stream() const {
+    return stream_possible() ? SDL_RWFromConstMem(data_, static_cast<int>(size_)) : nullptr;
+  }
+
+ private:
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // ---------------------------------------------------------------- registry
 
 struct OpenFont {
@@ -288,10 +333,21 @@ class FontRegistry {
     const int open_size = face.fixed_size ? 0 : size;
     const auto key = std::make_tuple(face.file, face.index, open_size, embolden);
     if (const auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
-    FontPtr font(TTF_OpenFontIndex(face.file.c_str(), open_size, face.index));
+    const MappedFile* file = mapped(face.file);
+    SDL_RWops* stream = file ? file->stream() : nullptr;
+    if (!stream) return nullptr;
+    FontPtr font(TTF_OpenFontIndexRW(stream, 1, open_size, face.index));  // closes the stream, even on failure
     if (!font) return nullptr;
     if (embolden) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
     return &fonts_.emplace(key, OpenFont{std::move(font), face}).first->second;
+  }
+
+  // Null when the file cannot be mapped; it is tried again when asked again.
+  const MappedFile* mapped(const std::string& file) {
+    if (const auto it = files_.find(file); it != files_.end()) return it->second.get();
+    auto map = std::make_unique<MappedFile>(file);
+    if (!map->stream_possible()) return nullptr;
+    return files_.emplace(file, std::move(map)).first->second.get();
   }
 
   static bool provides(const OpenFont* font, char32_t cp) {
@@ -411,6 +467,8 @@ class FontRegistry {
 
   std::map<std::pair<std::string, bool>, std::optional<Face>> family_faces_;
   std::map<std::tuple<std::string, bool, char32_t, bool>, std::optional<Face>> character_faces_;
+  // Declared before the fonts, which read them, so that they outlive them.
+  std::map<std::string, std::unique_ptr<MappedFile>> files_;
   std::map<std::tuple<std::string, int, int, bool>, OpenFont> fonts_;
   std::map<std::tuple<std::string, int, bool>, const OpenFont*> family_fonts_;
   static constexpr std::size_t kRescaledRunCapacity = 256;

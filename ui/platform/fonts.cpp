@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <iterator>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "src/utils/utf8.hpp"
+#include "ui/platform/font_match_cache.hpp"
 #include "ui/platform/resample.hpp"
 #include "ui/platform/sdl_handles.hpp"
 #include "ui/platform/text_decoding.hpp"
@@ -98,29 +100,91 @@ std::vector<std::string> families_for(const std::string& family, bool colour) {
 
 // ---------------------------------------------------------------- fontconfig
 
-struct Face {
-  std::string file;
-  int index = 0;
-  bool bold = false;        // a bold weight of its own: no emboldening needed
-  bool colour = false;      // colour glyphs (emoji)
-  bool fixed_size = false;  // bitmap strikes only: drawn at their size, then scaled
-};
+using Face = FontFace;
 
 struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
+// What fontconfig was read from, as it was when it was read: with these, its
+// answers can be kept for later runs (ui/platform/font_match_cache.hpp).
+struct FontconfigRead {
+  FontEnvironment environment;
+  std::vector<FileStamp> sources;
+  bool ok = false;  // a configuration that failed to load gives no answers worth keeping
+};
+
+// The configuration files and font folders (subfolders included) that
+// fontconfig knows, and the user's configuration files it would read if they
+// were there, stamped, sorted by path.
+std::vector<FileStamp> fontconfig_sources() {
+  std::vector<std::string> paths = user_fontconfig_paths();
+  for (FcStrList* list : {FcConfigGetConfigFiles(nullptr), FcConfigGetConfigDirs(nullptr), FcConfigGetFontDirs(nullptr)}) {
+    if (!list) continue;
+    while (const FcChar8* path = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(path));
+    FcStrListDone(list);
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  std::vector<FileStamp> stamps;
+  stamps.reserve(paths.size());
+  for (const std::string& path : paths) stamps.push_back(stamp_file(path));
+  return stamps;
+}
+
+FontconfigRead read_fontconfig() {
+  FontconfigRead read;
+  read.environment = fontconfig_environment();  // what FcInit reads next
+  read.ok = FcInit() == FcTrue;
+  read.sources = fontconfig_sources();
+  return read;
+}
+
 // Fontconfig being read on its own thread (begin_font_lookup), if it is.
-std::future<void>& fontconfig_reading() {
-  static std::future<void> reading;
+std::future<FontconfigRead>& fontconfig_reading() {
+  static std::future<FontconfigRead> reading;
   return reading;
 }
 
-// Waits for fontconfig's reading, if one was begun; every use of fontconfig
-// comes after this.
-void await_fontconfig() {
-  if (std::future<void>& reading = fontconfig_reading(); reading.valid()) reading.get();
+// The answers of earlier runs and of this one, from the first lookup to
+// shutdown_fonts.
+struct KeptMatches {
+  bool loaded = false;
+  bool from_file = false;  // the file's answers hold: fontconfig is read only on a miss
+  bool changed = false;    // answers to write back
+  std::optional<std::filesystem::path> file;
+  FontMatches matches;
+  std::optional<FontconfigRead> fontconfig;  // once read
+};
+
+KeptMatches& kept() {
+  static KeptMatches k;
+  return k;
+}
+
+KeptMatches& load_kept() {
+  KeptMatches& k = kept();
+  if (k.loaded) return k;
+  k.loaded = true;
+  k.file = font_matches_file();
+  if (!k.file) return k;
+  if (std::optional<FontMatches> m = read_font_matches(*k.file); m && font_matches_hold(*m, fontconfig_environment())) {
+    k.matches = std::move(*m);
+    k.from_file = true;
+  }
+  return k;
+}
+
+// Fontconfig, read once: by begin_font_lookup's thread or here. Kept answers
+// from another environment or other files are dropped.
+void await_fontconfig(KeptMatches& k) {
+  if (k.fontconfig) return;
+  std::future<FontconfigRead>& reading = fontconfig_reading();
+  k.fontconfig = reading.valid() ? reading.get() : read_fontconfig();
+  if (k.matches.environment != k.fontconfig->environment || k.matches.sources != k.fontconfig->sources) {
+    k.matches = FontMatches{k.fontconfig->environment, k.fontconfig->sources, {}, {}};
+  }
 }
 
 // The best installed face for a family and weight; optionally only among
@@ -128,16 +192,15 @@ void await_fontconfig() {
 // (fontconfig ranks coverage above the family, so a missing family or
 // character leads to FALLBACK_FAMILY when it has the character, and only then
 // to fontconfig's own substitutes).
-std::optional<Face> match_face(const std::string& family, bool bold, std::optional<bool> colour,
-                               std::optional<char32_t> character) {
-  await_fontconfig();
+std::optional<Face> ask_fontconfig(const FaceQuery& query) {
   PatternPtr pattern(FcPatternCreate());
   if (!pattern) return std::nullopt;
-  for (const std::string& name : families_for(family, colour.value_or(false))) {
+  for (const std::string& name : query.families) {
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
   }
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  if (colour) FcPatternAddBool(pattern.get(), FC_COLOR, *colour ? FcTrue : FcFalse);
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, query.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  if (query.colour) FcPatternAddBool(pattern.get(), FC_COLOR, *query.colour ? FcTrue : FcFalse);
+  const std::optional<char32_t> character = query.character;
   if (character) {
     FcCharSet* wanted = FcCharSetCreate();
     FcCharSetAddChar(wanted, *character);
@@ -174,6 +237,25 @@ std::optional<Face> match_face(const std::string& family, bool bold, std::option
   return face;
 }
 
+// A kept answer when there is one, else fontconfig's, which is kept.
+std::optional<Face> match_face(const std::string& family, bool bold, std::optional<bool> colour,
+                               std::optional<char32_t> character) {
+  KeptMatches& k = load_kept();
+  FaceQuery query{families_for(family, colour.value_or(false)), bold, colour, character};
+  if (const auto it = k.matches.answers.find(query); it != k.matches.answers.end()) return it->second;
+  await_fontconfig(k);
+  std::optional<Face> face = ask_fontconfig(query);
+  if (k.fontconfig->ok && k.matches.answers.size() < kMaxMatchEntries) {
+    // The font file as it is now; one that is not there is not kept.
+    const FileStamp font = face ? stamp_file(face->file) : FileStamp{};
+    if (!face || font.present) {
+      if (face) k.matches.fonts.emplace(face->file, font);
+      k.matches.answers.emplace(std::move(query), face);
+      k.changed = true;
+    }
+  }
+  return face;
+}
 
 // ---------------------------------------------------------------- text cache
 
@@ -499,20 +581,28 @@ SDL_Surface* render_text(std::string_view text, const std::string& family, int s
 std::size_t cached_text_count() { return registry ? registry->cached_texts() : 0; }
 
 void begin_font_lookup() {
-  std::future<void>& reading = fontconfig_reading();
+  KeptMatches& k = load_kept();
+  // Kept answers that still hold need no fontconfig, unless a lookup misses.
+  if (k.from_file || k.fontconfig) return;
+  std::future<FontconfigRead>& reading = fontconfig_reading();
   if (reading.valid()) return;
   try {
-    reading = std::async(std::launch::async, [] { FcInit(); });
+    reading = std::async(std::launch::async, read_fontconfig);
   } catch (const std::system_error&) {
     // No thread to spare: the first lookup reads fontconfig itself.
   }
 }
 
 void shutdown_fonts() {
-  await_fontconfig();
+  KeptMatches& k = kept();
+  if (std::future<FontconfigRead>& reading = fontconfig_reading(); reading.valid()) await_fontconfig(k);
   delete registry;
   registry = nullptr;
-  FcFini();
+  // Not being able to write the file only means asking fontconfig next time.
+  if (k.changed && k.file) write_font_matches(*k.file, k.matches);
+  const bool fontconfig_read = k.fontconfig.has_value();
+  k = KeptMatches{};
+  if (fontconfig_read) FcFini();
 }
 
 }  // namespace veltrix::ui

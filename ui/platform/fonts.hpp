@@ -34,15 +34,22 @@ SDL_Surface* render_text(std::string_view text, const std::string& family, int s
 // How many rendered texts the cache holds now; it never exceeds a few hundred.
 std::size_t cached_text_count();
 
-// Starts fontconfig's reading of its configuration and font caches, which
-// takes longer than any text drawn before the first frame, on a thread of its
-// own; the first font lookup waits for it. The window calls this once SDL has
+// Makes the first font lookups cheap. The answers fontconfig gave at earlier
+// starts are kept in the user's cache folder (ui/platform/font_match_cache.hpp);
+// when they still hold, fontconfig is not started at all, and only a lookup
+// they do not answer reads its configuration. Otherwise this starts
+// fontconfig's reading of its configuration and font caches, which takes
+// longer than any text drawn before the first frame, on a thread of its own;
+// the first font lookup waits for it. The window calls this once SDL has
 // started, so that the reading overlaps the loading of pictures and sounds.
 // Nothing may change the environment until the first lookup.
 void begin_font_lookup();
 
-// Closes every cached font and rendered text and releases fontconfig's own
-// data; called before TTF_Quit. Fonts are found and opened again on demand.
+// Closes every cached font and rendered text, writes the answers fontconfig
+// gave since the last call to the cache folder (when there are new ones and
+// the folder can be written) and releases fontconfig's own data; called
+// before TTF_Quit. Fonts are found and opened again on demand, with the
+// environment as it is then.
 void shutdown_fonts();
 
 }  // namespace veltrix::ui

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.hpp"
 #include "support/scratch_dir.hpp"
 #include "support/sdl_fixture.hpp"
+#include "ui/platform/font_match_cache.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -315,6 +320,145 @@ TEST_F(Fonts, ShutdownEmptiesTheCachesAndFontsComeBack) {
   SDL_Surface* after = render_text("AFTER  \xF0\x9F\x94\xAE", "Verdana", 20, true, kWhite);
   ASSERT_NE(after, nullptr);
   EXPECT_GT(ink(after, 0, after->w, colourful).count, 0);
+}
+
+// Fontconfig's answers kept between runs (ui/platform/font_match_cache.hpp),
+// in a cache folder of the test's own, under a configuration of its own: the
+// suite's fonts plus a font folder that the test may change.
+class KeptFontMatches : public Fonts {
+ protected:
+  void SetUp() override {
+    Fonts::SetUp();
+    std::filesystem::create_directories(scratch_ / "more-fonts");
+    std::ofstream(config_) << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <include>" VELTRIX_TEST_FONTCONFIG
+                              "</include>\n  <dir>"
+                           << (scratch_ / "more-fonts").string() << "</dir>\n</fontconfig>\n";
+    shutdown_fonts();  // from here on, this test's folder and configuration
+    env_.emplace("FONTCONFIG_FILE", config_);
+    cache_.emplace("XDG_CACHE_HOME", (scratch_ / "cache").string());
+  }
+  void TearDown() override {
+    shutdown_fonts();
+    cache_.reset();
+    env_.reset();
+    Fonts::TearDown();
+  }
+
+  static std::string family_of(const char* asked, bool bold) {
+    TTF_Font* font = get_font(asked, 20, bold);
+    return font ? std::string(TTF_FontFaceFamilyName(font)) + " " + TTF_FontFaceStyleName(font) : "none";
+  }
+
+  std::filesystem::path file() const { return scratch_ / "cache" / "veltrix" / "font-matches"; }
+
+  testing::ScratchDir scratch_;
+  const std::string config_ = (scratch_ / "fonts.conf").string();
+  std::optional<testing::ScopedEnv> env_;
+  std::optional<testing::ScopedEnv> cache_;
+};
+
+// The faces found again from the file are fontconfig's, and a start whose
+// lookups are all answered by the file does not write it again.
+TEST_F(KeptFontMatches, TheKeptAnswersAreFontconfigsAnswers) {
+  const auto lookups = [] {
+    std::string faces;
+    for (const char* family : {"Verdana", "Arial", "Consolas", "segoeuiemoji", "Liberation Mono", "No Such Family"}) {
+      for (const bool bold : {false, true}) faces += family_of(family, bold) + "; ";
+    }
+    SDL_Surface* name = render_text("PELUNA  \U0001F319", "segoeuiemoji", 20, true, kWhite);
+    faces += name && ink(name, 0, name->w, colourful).count > 0 ? "emoji in colour; " : "no emoji; ";
+    SDL_Surface* star = render_text("\u2605", "Arial", 20, true, kWhite);  // from DejaVu Sans
+    return faces + (star ? std::to_string(star->w) + "x" + std::to_string(star->h) : "no star");
+  };
+  const std::string asked = lookups();
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  shutdown_fonts();
+  const auto kept = read_font_matches(file());
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_TRUE(font_matches_hold(*kept, fontconfig_environment()));
+  // Family answers, and the character answers of the emoji and the star.
+  const auto kept_character = [&](char32_t c) {
+    return std::any_of(kept->answers.begin(), kept->answers.end(),
+                       [c](const auto& a) { return a.first.character == c && a.second; });
+  };
+  EXPECT_TRUE(kept_character(U'\U0001F319'));
+  EXPECT_TRUE(kept_character(U'\u2605'));
+  EXPECT_GE(kept->answers.size(), 8u);
+  const auto written = std::filesystem::last_write_time(file());
+
+  EXPECT_EQ(lookups(), asked);
+  shutdown_fonts();
+  EXPECT_EQ(std::filesystem::last_write_time(file()), written);
+}
+
+// A file whose answer for Verdana is a face fontconfig would never give (a
+// copy of Liberation Serif) shows when the file is used: it is while all it
+// records holds, and fontconfig answers (DejaVu Sans) after any change.
+TEST_F(KeptFontMatches, AnyChangeOrDamageFallsBackToFontconfig) {
+  ASSERT_EQ(family_of("Liberation Serif", false), "Liberation Serif Regular");
+  ASSERT_EQ(family_of("Verdana", false), "DejaVu Sans Book");
+  shutdown_fonts();
+  auto kept = read_font_matches(file());
+  ASSERT_TRUE(kept.has_value());
+  const std::string planted = (scratch_ / "planted.ttf").string();
+  const auto serif = std::find_if(kept->fonts.begin(), kept->fonts.end(),
+                                  [](const auto& f) { return f.first.find("LiberationSerif") != std::string::npos; });
+  ASSERT_NE(serif, kept->fonts.end());
+  std::filesystem::copy_file(serif->first, planted);
+  int replaced = 0;
+  for (auto& [query, face] : kept->answers) {
+    if (face && face->file.find("DejaVuSans.ttf") != std::string::npos) {
+      face->file = planted;
+      ++replaced;
+    }
+  }
+  ASSERT_GT(replaced, 0);
+  const std::string other_config = (scratch_ / "other.conf").string();
+  std::filesystem::copy_file(config_, other_config);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* family;
+  };
+  const Case kCases[] = {
+      {"nothing changed", [] {}, "Liberation Serif Regular"},
+      {"the font file changed", [&] { std::ofstream(planted, std::ios::app) << '!'; }, "DejaVu Sans Book"},
+      {"the font file gone", [&] { std::filesystem::remove(planted); }, "DejaVu Sans Book"},
+      {"another FONTCONFIG_FILE", [&] { ::setenv("FONTCONFIG_FILE", other_config.c_str(), 1); }, "DejaVu Sans Book"},
+      {"the configuration touched",
+       [&] {
+         std::filesystem::last_write_time(config_, std::filesystem::last_write_time(config_) + std::chrono::seconds(5));
+       },
+       "DejaVu Sans Book"},
+      {"a new font subfolder", [&] { std::filesystem::create_directory(scratch_ / "more-fonts" / "new"); },
+       "DejaVu Sans Book"},
+      {"the file cut short", [&] { std::filesystem::resize_file(file(), std::filesystem::file_size(file()) - 10); },
+       "DejaVu Sans Book"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    // The file as it would be written now, then the change.
+    std::filesystem::copy_file(serif->first, planted, std::filesystem::copy_options::overwrite_existing);
+    kept->fonts[planted] = stamp_file(planted);
+    for (FileStamp& source : kept->sources) source = stamp_file(source.path);
+    ASSERT_TRUE(write_font_matches(file(), *kept));
+    ::setenv("FONTCONFIG_FILE", config_.c_str(), 1);
+    c.change();
+    EXPECT_EQ(family_of("Verdana", false), c.family);
+    shutdown_fonts();
+  }
+}
+
+TEST_F(KeptFontMatches, AFolderThatCannotBeMadeIsHarmless) {
+  const std::string blocked = (scratch_ / "a-file").string();
+  std::ofstream(blocked) << "not a folder";
+  ::setenv("XDG_CACHE_HOME", blocked.c_str(), 1);
+  EXPECT_EQ(family_of("Verdana", true), "DejaVu Sans Bold");
+  shutdown_fonts();
+  EXPECT_EQ(family_of("Verdana", true), "DejaVu Sans Bold");
+  shutdown_fonts();
+  EXPECT_TRUE(std::filesystem::is_regular_file(blocked));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ file(WRITE "${DATA_DIR}/assets/images/orlena.jpg" "not a picture")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env
           "VELTRIX_DATA_DIR=${DATA_DIR}" "XDG_DATA_HOME=${DATA_DIR}/xdg-data" "XDG_CONFIG_HOME=${DATA_DIR}/xdg-config"
+          "XDG_CACHE_HOME=${DATA_DIR}/xdg-cache"
           SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
           timeout --preserve-status -s TERM 6 "${PROGRAM}"
   RESULT_VARIABLE status

@@ -24,7 +24,7 @@ def main():
     rng = random.Random(seed)
     with tempfile.TemporaryDirectory(prefix="veltrix-kill-resume-") as scratch:
         db = os.path.join(scratch, "veltrix.db")
-        env = dict(os.environ, XDG_DATA_HOME=scratch)
+        env = dict(os.environ, XDG_DATA_HOME=scratch, XDG_CACHE_HOME=os.path.join(scratch, "cache"))
         expected_resume = None
         for i in range(rounds):
             out_path = os.path.join(scratch, f"run{i}.out")

@@ -6,6 +6,7 @@ execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env
           --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
           "XDG_RUNTIME_DIR=${RUNTIME_DIR}" "XDG_DATA_HOME=${RUNTIME_DIR}/data" "XDG_CONFIG_HOME=${RUNTIME_DIR}/config"
+          "XDG_CACHE_HOME=${RUNTIME_DIR}/cache"
           "${PROGRAM}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out

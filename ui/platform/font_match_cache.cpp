@@ -254,13 +254,16 @@ std::optional<std::string> format_font_matches(const FontMatches& m) {
     if (!good_path(s.path)) return std::nullopt;
     text += "source\t" + stamp_fields(s) + '\t' + s.path + '\n';
   }
+  const auto stamped = [&m](const std::string& path) {
+    const auto it = m.fonts.find(path);
+    return it != m.fonts.end() && good_path(path) && it->second.present;
+  };
   for (const auto& [path, s] : m.fonts) {
-    if (!good_path(path) || !s.present) return std::nullopt;
-    text += "font\t" + stamp_fields(s) + '\t' + path + '\n';
+    if (stamped(path)) text += "font\t" + stamp_fields(s) + '\t' + path + '\n';
   }
   for (const auto& [q, face] : m.answers) {
     // An answer that cannot be written is asked again next time.
-    if (!writable(q) || (face && (!m.fonts.count(face->file) || face->index < 0))) continue;
+    if (!writable(q) || (face && (!stamped(face->file) || face->index < 0))) continue;
     text += (face ? "match\t" : "none\t") + join_families(q.families) + '\t' + flag_text(q.bold) + '\t' +
             (q.colour ? flag_text(*q.colour) : "-") + '\t' +
             (q.character ? std::to_string(static_cast<unsigned long>(*q.character)) : "-");

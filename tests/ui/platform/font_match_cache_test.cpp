@@ -116,12 +116,18 @@ TEST(FontMatchFile, WhatCannotBeWrittenIsLeftOut) {
   FontMatches broken_value = sample();
   broken_value.environment.emplace_back("LC_ALL", "en\nGB");
   EXPECT_FALSE(format_font_matches(broken_value).has_value());
-  // An answer to a family with a comma cannot be written; the others are.
-  FontMatches comma = sample();
-  comma.answers[FaceQuery{{"Odd, Family"}, false, std::nullopt, std::nullopt}] = std::nullopt;
-  const auto back = parse_font_matches(*format_font_matches(comma));
+  // Answers to a family with a comma, or from a font file that is not
+  // stamped or whose path cannot be written, are left out; the others stay.
+  FontMatches odd = sample();
+  odd.answers[FaceQuery{{"Odd, Family"}, false, std::nullopt, std::nullopt}] = std::nullopt;
+  odd.answers[FaceQuery{{"Unstamped"}, false, std::nullopt, std::nullopt}] = FontFace{"/f.ttf", 0, false, false, false};
+  odd.fonts["odd\npath.ttf"] = FileStamp{"odd\npath.ttf", true, 1, 2, 3};
+  odd.answers[FaceQuery{{"Odd Path"}, false, std::nullopt, std::nullopt}] =
+      FontFace{"odd\npath.ttf", 0, false, false, false};
+  const auto back = parse_font_matches(*format_font_matches(odd));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->answers, sample().answers);
+  EXPECT_EQ(back->fonts, sample().fonts);
 }
 
 TEST(FontMatchFile, AnswersHoldWhileTheEnvironmentAndEveryStampDo) {

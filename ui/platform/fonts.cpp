@@ -311,16 +311,22 @@ class TextCache {
 // ---------------------------------------------------------------- font files
 
 // A font file mapped read-only, whole, so that every size opened from it reads
-// the same memory instead of reading the file again. Its pages come in with
-// the mapping, not one fault at a time.
+// the same memory instead of reading the file again. The pages of a text face
+// come in with the mapping, not one fault at a time; a large file (the colour
+// emoji face, 11 MB, of which a few glyphs are read) is left to fault in the
+// parts read, which is cheaper than mapping every page of it and keeps them
+// out of memory.
 class MappedFile {
  public:
+  static constexpr off_t kPrefaultedBytes = 2 << 20;
+
   explicit MappedFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                          MAP_PRIVATE | (st.st_size <= kPrefaultedBytes ? MAP_POPULATE : 0), fd, 0);
       if (data != MAP_FAILED) {
         data_ = data;
         size_ = static_cast<std::size_t>(st.st_size);

@@ -120,7 +120,8 @@ struct FontconfigRead {
 // were there, stamped, sorted by path.
 std::vector<FileStamp> fontconfig_sources() {
   std::vector<std::string> paths = user_fontconfig_paths();
-  for (FcStrList* list : {FcConfigGetConfigFiles(nullptr), FcConfigGetConfigDirs(nullptr), FcConfigGetFontDirs(nullptr)}) {
+  for (FcStrList* list :
+       {FcConfigGetConfigFiles(nullptr), FcConfigGetConfigDirs(nullptr), FcConfigGetFontDirs(nullptr)}) {
     if (!list) continue;
     while (const FcChar8* path = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(path));
     FcStrListDone(list);

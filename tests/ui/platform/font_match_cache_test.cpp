@@ -50,7 +50,8 @@ TEST(FontMatchFile, WhatIsWrittenIsReadBack) {
   const auto read = read_font_matches(file);
   ASSERT_TRUE(read.has_value());
   expect_same(*read, sample());
-  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);  // no temporary left
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -66,10 +67,12 @@ std::string before_end(const std::string& text, const std::string& line) {
 // Every damaged or hostile file is no file at all.
 TEST(FontMatchFile, AnythingOddIsNoFile) {
   const std::string good = *format_font_matches(sample());
-  const std::string match_line = good.substr(good.find("match\t"), good.find('\n', good.find("match\t")) + 1 -
-                                                                       good.find("match\t"));
-  const std::string none_line = good.substr(good.find("none\t"), good.find('\n', good.find("none\t")) + 1 -
-                                                                     good.find("none\t"));
+  const auto first_line = [&good](const std::string& kind) {
+    const std::size_t start = good.find(kind + "\t");
+    return good.substr(start, good.find('\n', start) + 1 - start);
+  };
+  const std::string match_line = first_line("match");
+  const std::string none_line = first_line("none");
   struct Case {
     const char* what;
     std::string text;

@@ -157,6 +157,9 @@ void UIManager::update(double dt_seconds) {
 void UIManager::draw_ui(SDL_Surface* surface) const {
   if (!surface) return;
   for (const auto& b : buttons_) {
+    // A button draws within its rectangle: one beyond the clip (another band
+    // of the frame) has nothing to draw.
+    if (SDL_HasIntersection(&b->rect, &surface->clip_rect) == SDL_FALSE) continue;
     const bool pressed = b->held && b->hovered;
     const SDL_Color fill = pressed ? kFillPressed : mix(kFill, kFillLit, b->highlight);
     const SDL_Color border = pressed ? kBorderLit : mix(kBorder, kBorderLit, b->highlight);

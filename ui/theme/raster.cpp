@@ -373,11 +373,12 @@ void smooth_rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, Colour colour) 
   if (r.w <= 0 || r.h <= 0 || !lockable(s)) return;
   radius = clamp_radius(r, radius);
   const Paint solid{colour.opaque()};
-  for (int row = 0; row < r.h; ++row) {
+  const RowRange rows = clipped_rows(s, r.y, r.h);
+  for (int row = rows.first; row < rows.end; ++row) {
     const int inset = row < radius || row >= r.h - radius ? radius : 0;
     span(s, r.y + row, r.x + inset, r.x + r.w - 1 - inset, solid);
   }
-  if (radius == 0) return;
+  if (radius == 0 || rows.first >= rows.end) return;
 
   const Target t = target(s);
   const auto inside_clip = [&t](int x, int y) {
@@ -403,7 +404,9 @@ void smooth_rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, Colour colour) 
 
   constexpr int kSamples = 4;
   const double r2 = static_cast<double>(radius) * radius;
+  const auto row_in_clip = [&rows](int row) { return row >= rows.first && row < rows.end; };
   for (int dy = 0; dy < radius; ++dy) {
+    if (!row_in_clip(dy) && !row_in_clip(r.h - 1 - dy)) continue;
     for (int dx = 0; dx < radius; ++dx) {
       // (dx, dy) counts from the outer corner; the arc's centre is (radius, radius).
       int inside = 0;

@@ -21,32 +21,58 @@ constexpr int BANNER_FRAMES = 120;
 const TextFont FONT_PARTICLE{"Arial", 20, true};
 const TextFont FONT_BANNER{"Verdana", 48, true};
 
-// The rows first to end - 1 of a surface that the backdrop's dots (grid rows at
-// the given y) and background particles reach. At scale 1: a disc of radius
-// 1 at row y covers the rows y - 1 and y, a smooth circle of radius 2 the
-// rows y - 3 to y + 3, a single pixel its own row; scaled, each reaches a
-// row further either way, to be safe.
+// Where the backdrop's dots (grid rows at the given y, columns `grid` apart
+// from x = 0) and background particles reach, over the rows first to end - 1
+// of a surface: for each row, the columns they may touch, sorted and merged;
+// none for a row they miss. At scale 1: a disc of radius 1 at (x, y) covers
+// the rows y - 1 and y and the columns x - 1 and x, a smooth circle of radius
+// 2 three rows and columns either way, a single pixel itself; scaled, each
+// reaches a row and a column further either way, to be safe.
 template <class DotY>
-std::vector<bool> rows_with_dots_or_particles(int first, int end, int grid_rows, DotY dot_y,
-                                              const std::vector<BackgroundParticle>& particles,
-                                              const ArenaLayout& layout) {
-  std::vector<bool> busy(static_cast<std::size_t>(std::max(end - first, 0)), false);
-  const auto mark = [&busy, first, end](int y0, int y1) {
-    for (int y = std::max(y0, first); y <= std::min(y1, end - 1); ++y) busy[static_cast<std::size_t>(y - first)] = true;
+std::vector<std::vector<raster::ColumnRun>> dots_and_particles(int first, int end, int grid_rows, int grid_cols,
+                                                               double grid, DotY dot_y,
+                                                               const std::vector<BackgroundParticle>& particles,
+                                                               const ArenaLayout& layout) {
+  std::vector<std::vector<raster::ColumnRun>> reach(static_cast<std::size_t>(std::max(end - first, 0)));
+  const auto mark = [&reach, first, end](int y0, int y1, int x0, int x1) {
+    for (int y = std::max(y0, first); y <= std::min(y1, end - 1); ++y) {
+      reach[static_cast<std::size_t>(y - first)].push_back(raster::ColumnRun{x0, x1 + 1});
+    }
   };
   const int dot_r = layout.px(1);
   const int extra = layout.scale == 1.0 ? 0 : 1;
-  for (int row = 0; row < grid_rows; ++row) mark(dot_y(row) - dot_r - extra, dot_y(row) + dot_r - 1 + extra);
+  for (int row = 0; row < grid_rows; ++row) {
+    const int y = dot_y(row);
+    if (y + dot_r + extra < first || y - dot_r - extra >= end) continue;
+    for (int col = 0; col < grid_cols; ++col) {
+      const int x = static_cast<int>(col * grid);
+      mark(y - dot_r - extra, y + dot_r - 1 + extra, x - dot_r - extra, x + dot_r - 1 + extra);
+    }
+  }
   for (const BackgroundParticle& p : particles) {
+    const int x = static_cast<int>(p.x * layout.scale);
     const int y = static_cast<int>(p.y * layout.scale);
     if (p.size == 4) {
       const int r = layout.px(2);
-      mark(y - r - 1 - extra, y + r + 1 + extra);
+      mark(y - r - 1 - extra, y + r + 1 + extra, x - r - 1 - extra, x + r + 1 + extra);
     } else {
-      mark(y, y + layout.px(1) - 1);
+      mark(y, y + layout.px(1) - 1, x, x + layout.px(1) - 1);
     }
   }
-  return busy;
+  for (std::vector<raster::ColumnRun>& runs : reach) {
+    if (runs.size() < 2) continue;
+    std::sort(runs.begin(), runs.end(), [](raster::ColumnRun a, raster::ColumnRun b) { return a.first < b.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+      if (runs[i].first <= runs[kept].end) {
+        runs[kept].end = std::max(runs[kept].end, runs[i].end);
+      } else {
+        runs[++kept] = runs[i];
+      }
+    }
+    runs.resize(kept + 1);
+  }
+  return reach;
 }
 
 std::string upper(std::string text) {
@@ -118,10 +144,10 @@ void Effects::advance(const ArenaLayout& layout) {
 
 void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout, bool glazed_sidebar) const {
   // The picture is: the gradient, the dot grid and the background particles
-  // over it, and the veil over the arena. Most rows hold no dot or particle,
-  // so there the veil over the gradient is one colour written at once; the
-  // few rows that do get the plain gradient, their dots and particles, and
-  // the veil blended over them afterwards.
+  // over it, and the veil over the arena. Where no dot or particle comes, the
+  // veil over the gradient is one colour written at once; the few columns
+  // they may touch get the plain gradient, their dots and particles, and the
+  // veil blended over them afterwards.
   const raster::Paint veil{Colour(0, 0, 10), 50, raster::Mode::Blend};
   const double t = static_cast<double>(frame_ticks());
   const SDL_Rect& arena = layout.arena;
@@ -139,8 +165,18 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout, bool
   const raster::RowRange clip_rows = raster::clipped_rows(screen, 0, surface_h);
   const int y0 = clip_rows.first;
   const int y1 = clip_rows.end;
-  // Indexed from y0.
-  const std::vector<bool> busy = rows_with_dots_or_particles(y0, y1, rows, dot_y, bg_particles, layout);
+  // Indexed from y0: the columns of each row that dots and particles may touch.
+  const std::vector<std::vector<raster::ColumnRun>> touched =
+      dots_and_particles(y0, y1, rows, cols, grid, dot_y, bg_particles, layout);
+  const auto busy = [&touched, y0](int y) { return !touched[static_cast<std::size_t>(y - y0)].empty(); };
+  // The touched columns of row y within the arena, one after another.
+  const auto each_touched_in_arena = [&](int y, auto&& draw) {
+    for (const raster::ColumnRun run : touched[static_cast<std::size_t>(y - y0)]) {
+      const int x0 = std::max(run.first, arena.x);
+      const int x1 = std::min(run.end - 1, arena.x + arena.w - 1);
+      if (x0 <= x1) draw(x0, x1);
+    }
+  };
   const auto reaches = [y0, y1](int top, int bottom) { return bottom >= y0 && top < y1; };
 
   // The sidebar's glass, when it is laid, goes the same way: a plain row of
@@ -152,14 +188,18 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout, bool
   const auto on_glass = [&](int y) { return glazed_sidebar && y >= sidebar.y && y < sidebar.y + sidebar.h; };
   const auto glass_at_once = [&](int y) {
     const int row = y - sidebar.y;
-    return on_glass(y) && row >= plain.first && row < plain.end && !busy[static_cast<std::size_t>(y - y0)];
+    return on_glass(y) && row >= plain.first && row < plain.end && !busy(y);
   };
 
   for (int y = y0; y < y1; ++y) {
     const Colour gradient = raster::gradient_row(C_BG_TOP, C_BG_BOTTOM, y, surface_h);
-    const bool veil_now = in_arena(y) && !busy[static_cast<std::size_t>(y - y0)];
     raster::span(screen, y, 0, arena.x - 1, raster::Paint{gradient});
-    raster::span(screen, y, arena.x, arena_x1, raster::Paint{veil_now ? raster::blended(gradient, veil) : gradient});
+    // The veil over the gradient at once, but where dots or particles may
+    // come: there the gradient, veiled once they are in.
+    raster::span(screen, y, arena.x, arena_x1, raster::Paint{in_arena(y) ? raster::blended(gradient, veil) : gradient});
+    if (in_arena(y)) {
+      each_touched_in_arena(y, [&](int x0, int x1) { raster::span(screen, y, x0, x1, raster::Paint{gradient}); });
+    }
     const int rest = std::max(arena.x, arena_x1 + 1);
     if (glass_at_once(y)) {
       raster::span(screen, y, rest, sidebar.x - 1, raster::Paint{gradient});
@@ -195,7 +235,7 @@ void Effects::draw_backdrop(SDL_Surface* screen, const ArenaLayout& layout, bool
 
   // The veil darkens the arena only.
   for (int y = y0; y < y1; ++y) {
-    if (in_arena(y) && busy[static_cast<std::size_t>(y - y0)]) raster::span(screen, y, arena.x, arena_x1, veil);
+    if (in_arena(y)) each_touched_in_arena(y, [&](int x0, int x1) { raster::span(screen, y, x0, x1, veil); });
     if (on_glass(y) && !glass_at_once(y)) draw_glass_row(screen, sidebar, 0, glass_line, y - sidebar.y);
   }
 }

@@ -447,10 +447,13 @@ void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint
   int x = x0;
   int y = y0;
   const int steps = steep ? dy : dx;
+  // Steps whose pixels all lie above or below the clip's rows draw nothing.
+  const int clip_top = s->clip_rect.y;
+  const int clip_end = s->clip_rect.y + s->clip_rect.h;
   for (int i = 0; i <= steps; ++i) {
     if (steep) {
-      span(s, y, x - before, x - before + width - 1, p);
-    } else {
+      if (y >= clip_top && y < clip_end) span(s, y, x - before, x - before + width - 1, p);
+    } else if (y - before + width > clip_top && y - before < clip_end) {
       for (int k = 0; k < width; ++k) pixel(s, x, y - before + k, p);
     }
     if (steep) {

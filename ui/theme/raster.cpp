@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 
 #include "ui/theme/pixel_blend.hpp"
 
@@ -431,8 +432,42 @@ void smooth_rounded_fill(SDL_Surface* s, SDL_Rect r, int radius, Colour colour) 
   }
 }
 
+namespace {
+
+// One paint laid on pixel after pixel as put() lays it, with the work that
+// does not depend on the pixel done once.
+class PixelPainter {
+ public:
+  PixelPainter(const Target& t, const Paint& p)
+      : t_(t), paint_(p), written_(map(t.f, p.colour.r, p.colour.g, p.colour.b, p.alpha)) {
+    if (p.mode == Mode::Blend && p.alpha > 0 && p.alpha <= 255 && byte_channels(t.f)) {
+      blender_.emplace(t.f->Rshift / 8, t.f->Gshift / 8, t.f->Bshift / 8, p.colour.r, p.colour.g, p.colour.b,
+                       p.alpha);
+    }
+  }
+
+  void operator()(Uint32* px) const {
+    if (paint_.mode == Mode::Write) {
+      *px = written_;
+    } else if (blender_) {
+      *px = blender_->over(*px);
+    } else {
+      put(t_, px, paint_);
+    }
+  }
+
+ private:
+  const Target& t_;
+  const Paint& paint_;
+  Uint32 written_;
+  std::optional<kernels::RunBlender> blender_;
+};
+
+}  // namespace
+
 void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint& p) {
-  if (width <= 0 || !s) return;
+  if (width <= 0 || !lockable(s)) return;
+  if (p.mode == Mode::Blend && p.alpha <= 0) return;
   const int dx = std::abs(x1 - x0);
   const int dy = std::abs(y1 - y0);
   const bool steep = dy > dx;
@@ -447,14 +482,17 @@ void line(SDL_Surface* s, int x0, int y0, int x1, int y1, int width, const Paint
   int x = x0;
   int y = y0;
   const int steps = steep ? dy : dx;
-  // Steps whose pixels all lie above or below the clip's rows draw nothing.
-  const int clip_top = s->clip_rect.y;
-  const int clip_end = s->clip_rect.y + s->clip_rect.h;
+  // Steps whose pixels all lie outside the clip draw nothing.
+  const Target t = target(s);
+  const PixelPainter paint(t, p);
+  const int clip_end = t.clip.y + t.clip.h;
   for (int i = 0; i <= steps; ++i) {
     if (steep) {
-      if (y >= clip_top && y < clip_end) span(s, y, x - before, x - before + width - 1, p);
-    } else if (y - before + width > clip_top && y - before < clip_end) {
-      for (int k = 0; k < width; ++k) pixel(s, x, y - before + k, p);
+      if (y >= t.clip.y && y < clip_end) span(s, y, x - before, x - before + width - 1, p);
+    } else if (x >= t.clip.x && x < t.clip.x + t.clip.w) {
+      const int top = std::max(y - before, t.clip.y);
+      const int end = std::min(y - before + width, clip_end);
+      for (int row = top; row < end; ++row) paint(row_ptr(t, row) + x);
     }
     if (steep) {
       y += sy;

@@ -48,6 +48,7 @@ constexpr std::string_view USAGE =
     "             Space pauses, Right steps, F plays faster)\n"
     "Games are kept in $XDG_DATA_HOME/veltrix/veltrix.db (~/.local/share/veltrix by default).\n"
     "Seats chosen with SEATS are kept in $XDG_CONFIG_HOME/veltrix/seats (~/.config by default).\n"
+    "The fonts found are kept in $XDG_CACHE_HOME/veltrix/font-matches (~/.cache by default).\n"
     "Settings come from the environment (or a .env file in the working directory):\n"
     "  MAX_ROUNDS     the most rounds a game lasts (default 12)\n"
     "  TOTAL_PLAYERS  the number of seats (default 5)\n"

@@ -9,15 +9,16 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 namespace veltrix::ui {
 namespace {
 
-// The first line; a new number whenever the meaning of a line changes.
-constexpr std::string_view HEADER = "veltrix-font-matches 1";
+// The first line: a new number whenever the meaning of a line changes, and
+// the game's version, so that another build of the game, which may ask
+// fontconfig otherwise, does not take this one's answers.
+constexpr std::string_view HEADER = "veltrix-font-matches 2 " VELTRIX_VERSION;
 
 // The variables fontconfig reads to find its configuration, the user's
 // folders, the sysroot and the default languages.
@@ -150,7 +151,7 @@ bool parse_line(std::string_view line, FontMatches& m) {
     if (!good_name(f[1]) || m.environment.size() >= ENVIRONMENT_NAMES.size()) return false;
     if (f[2] == "-") {
       m.environment.emplace_back(std::string(f[1]), std::nullopt);
-    } else if (f[2].size() <= kMaxPathBytes + 1 && f[2].front() == '=') {
+    } else if (!f[2].empty() && f[2].size() <= kMaxPathBytes + 1 && f[2].front() == '=') {
       m.environment.emplace_back(std::string(f[1]), std::string(f[2].substr(1)));
     } else {
       return false;
@@ -320,7 +321,8 @@ std::optional<std::filesystem::path> font_matches_file() {
 }
 
 std::optional<FontMatches> read_font_matches(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe in the file's place must not stall the start.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::string text;
   struct stat st {};
@@ -347,17 +349,22 @@ bool write_font_matches(const std::filesystem::path& file, const FontMatches& ma
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return false;
-  std::filesystem::path temporary = file;
-  temporary += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << *text;
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
+  // A new file of our own beside the old one, then renamed over it: a crash
+  // never leaves half a file, and a link planted under a guessable name is
+  // never followed.
+  std::string pattern = file.string() + ".XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  const std::filesystem::path temporary = pattern;
+  std::size_t written = 0;
+  while (written < text->size()) {
+    const ssize_t n = ::write(fd, text->data() + written, text->size() - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 || written != text->size()) {
+    std::filesystem::remove(temporary, ec);
+    return false;
   }
   std::filesystem::rename(temporary, file, ec);
   if (ec) {

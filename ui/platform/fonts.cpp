@@ -4,11 +4,11 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -113,7 +113,19 @@ struct FontconfigRead {
   FontEnvironment environment;
   std::vector<FileStamp> sources;
   bool ok = false;  // a configuration that failed to load gives no answers worth keeping
+  long long begun_s = 0;  // the clock's second when the reading began
 };
+
+long long now_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<long long>(now.tv_sec);
+}
+
+// Whether a file changed so lately that its stamp may not tell this state of
+// it from the next: within a second of `begun_s` or after it. Answers that
+// rest on it are not kept.
+bool too_fresh(const FileStamp& stamp, long long begun_s) { return stamp.present && stamp.mtime_s >= begun_s - 1; }
 
 // The configuration files and font folders (subfolders included) that
 // fontconfig knows, and the user's configuration files it would read if they
@@ -137,8 +149,15 @@ std::vector<FileStamp> fontconfig_sources() {
 FontconfigRead read_fontconfig() {
   FontconfigRead read;
   read.environment = fontconfig_environment();  // what FcInit reads next
+  read.begun_s = now_seconds();
   read.ok = FcInit() == FcTrue;
   read.sources = fontconfig_sources();
+  // A file changed while fontconfig read it may be stamped as it is after
+  // the change, with answers from before it.
+  if (std::any_of(read.sources.begin(), read.sources.end(),
+                  [&read](const FileStamp& s) { return too_fresh(s, read.begun_s); })) {
+    read.ok = false;
+  }
   return read;
 }
 
@@ -193,7 +212,11 @@ void await_fontconfig(KeptMatches& k) {
 // (fontconfig ranks coverage above the family, so a missing family or
 // character leads to FALLBACK_FAMILY when it has the character, and only then
 // to fontconfig's own substitutes).
-std::optional<Face> ask_fontconfig(const FaceQuery& query) {
+// `settled` says whether the answer is fontconfig's considered one (a face,
+// or none that has the character) rather than a failure along the way, which
+// another start may not meet.
+std::optional<Face> ask_fontconfig(const FaceQuery& query, bool& settled) {
+  settled = false;
   PatternPtr pattern(FcPatternCreate());
   if (!pattern) return std::nullopt;
   for (const std::string& name : query.families) {
@@ -216,6 +239,7 @@ std::optional<Face> ask_fontconfig(const FaceQuery& query) {
 
   FcChar8* file = nullptr;
   if (FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+  settled = true;
   if (character) {
     FcCharSet* has = nullptr;
     if (FcPatternGetCharSet(found.get(), FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, *character)) {
@@ -245,11 +269,13 @@ std::optional<Face> match_face(const std::string& family, bool bold, std::option
   FaceQuery query{families_for(family, colour.value_or(false)), bold, colour, character};
   if (const auto it = k.matches.answers.find(query); it != k.matches.answers.end()) return it->second;
   await_fontconfig(k);
-  std::optional<Face> face = ask_fontconfig(query);
-  if (k.fontconfig->ok && k.matches.answers.size() < kMaxMatchEntries) {
-    // The font file as it is now; one that is not there is not kept.
+  bool settled = false;
+  std::optional<Face> face = ask_fontconfig(query, settled);
+  if (settled && k.fontconfig->ok && k.matches.answers.size() < kMaxMatchEntries) {
+    // The font file as it is now; one that is not there, or that changed
+    // since fontconfig was read, is not kept.
     const FileStamp font = face ? stamp_file(face->file) : FileStamp{};
-    if (!face || font.present) {
+    if (!face || (font.present && !too_fresh(font, k.fontconfig->begun_s))) {
       if (face) k.matches.fonts.emplace(face->file, font);
       k.matches.answers.emplace(std::move(query), face);
       k.changed = true;
@@ -311,44 +337,50 @@ class TextCache {
 
 // ---------------------------------------------------------------- font files
 
-// A font file mapped read-only, whole, so that every size opened from it reads
-// the same memory instead of reading the file again. The pages of a text face
-// come in with the mapping, not one fault at a time; a large file (the colour
-// emoji face, 11 MB, of which a few glyphs are read) is left to fault in the
-// parts read, which is cheaper than mapping every page of it and keeps them
-// out of memory.
-class MappedFile {
+// A font file read whole into memory of the game's own, so that every size
+// opened from it reads that memory instead of reading the file again. The
+// memory comes with all its pages at once (one call, not one fault a page),
+// and, unlike a mapping of the file, stays whole if the file is cut short
+// while the game runs. A large file (the colour emoji face, 11 MB, of which a
+// few glyphs are read) is not held: its sizes read the file itself.
+class FontFileBytes {
  public:
-  static constexpr off_t kPrefaultedBytes = 2 << 20;
+  static constexpr off_t kHeldBytes = 2 << 20;
 
-  explicit MappedFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  explicit FontFileBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                          MAP_PRIVATE | (st.st_size <= kPrefaultedBytes ? MAP_POPULATE : 0), fd, 0);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kHeldBytes) {
+      const auto size = static_cast<std::size_t>(st.st_size);
+      void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
       if (data != MAP_FAILED) {
-        data_ = data;
-        size_ = static_cast<std::size_t>(st.st_size);
+        std::size_t got = 0;
+        while (got < size) {
+          const ssize_t n = ::read(fd, static_cast<char*>(data) + got, size - got);
+          if (n <= 0) break;
+          got += static_cast<std::size_t>(n);
+        }
+        if (got == size) {
+          data_ = data;
+          size_ = size;
+        } else {
+          ::munmap(data, size);
+        }
       }
     }
     ::close(fd);
   }
-  ~MappedFile() {
+  ~FontFileBytes() {
     if (data_) ::munmap(data_, size_);
   }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
+  FontFileBytes(const FontFileBytes&) = delete;
+  FontFileBytes& operator=(const FontFileBytes&) = delete;
 
-  // False when the file could not be mapped (missing, unreadable, empty) or
-  // is too large for a stream.
-  bool stream_possible() const { return data_ && size_ <= static_cast<std::size_t>(INT_MAX); }
+  bool held() const { return data_ != nullptr; }
 
-  // A new stream over the file's bytes for TTF_OpenFontIndexRW.
-  SDL_RWops* stream() const {
-    return stream_possible() ? SDL_RWFromConstMem(data_, static_cast<int>(size_)) : nullptr;
-  }
+  // A new stream over the bytes for TTF_OpenFontIndexRW.
+  SDL_RWops* stream() const { return held() ? SDL_RWFromConstMem(data_, static_cast<int>(size_)) : nullptr; }
 
  private:
   void* data_ = nullptr;
@@ -386,10 +418,12 @@ class FontRegistry {
     if (SDL_Surface* cached = texts_.find(key)) return cached;
     SurfacePtr drawn = draw(decode_utf8(text), family, size, bold, colour);
     if (!drawn) return nullptr;
+    tallest_ratio_ = std::max(tallest_ratio_, static_cast<double>(drawn->h) / size);
     return texts_.insert(std::move(key), std::move(drawn));
   }
 
   std::size_t cached_texts() const { return texts_.size(); }
+  double tallest_ratio() const { return tallest_ratio_; }
 
  private:
   struct Run {
@@ -422,21 +456,21 @@ class FontRegistry {
     const int open_size = face.fixed_size ? 0 : size;
     const auto key = std::make_tuple(face.file, face.index, open_size, embolden);
     if (const auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
-    const MappedFile* file = mapped(face.file);
-    SDL_RWops* stream = file ? file->stream() : nullptr;
-    if (!stream) return nullptr;
-    FontPtr font(TTF_OpenFontIndexRW(stream, 1, open_size, face.index));  // closes the stream, even on failure
+    const FontFileBytes& bytes = file_bytes(face.file);
+    // TTF_OpenFontIndexRW closes the stream, even when it fails.
+    FontPtr font(bytes.held() ? TTF_OpenFontIndexRW(bytes.stream(), 1, open_size, face.index)
+                              : TTF_OpenFontIndex(face.file.c_str(), open_size, face.index));
     if (!font) return nullptr;
     if (embolden) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
     return &fonts_.emplace(key, OpenFont{std::move(font), face}).first->second;
   }
 
-  // Null when the file cannot be mapped; it is tried again when asked again.
-  const MappedFile* mapped(const std::string& file) {
-    if (const auto it = files_.find(file); it != files_.end()) return it->second.get();
-    auto map = std::make_unique<MappedFile>(file);
-    if (!map->stream_possible()) return nullptr;
-    return files_.emplace(file, std::move(map)).first->second.get();
+  // The file's bytes, read once (none held for a large file or one that
+  // could not be read: its sizes open the file itself).
+  const FontFileBytes& file_bytes(const std::string& file) {
+    auto it = files_.find(file);
+    if (it == files_.end()) it = files_.emplace(file, std::make_unique<FontFileBytes>(file)).first;
+    return *it->second;
   }
 
   static bool provides(const OpenFont* font, char32_t cp) {
@@ -485,9 +519,10 @@ class FontRegistry {
   }
 
   // A run of a bitmap face drawn at its one size and resampled to the line's
-  // height. Emoji in colour look the same in any ink, so the shadow of a
-  // name and the name itself, or the same emoji in other texts, share one
-  // image; it is kept and copied out.
+  // height. Emoji in colour look the same in any ink (the glyphs of a colour
+  // face are colour bitmaps), so the shadow of a name and the name itself,
+  // or the same emoji in other texts, share one image; it is kept and copied
+  // out.
   SurfacePtr rescaled_run(const OpenFont& font, const std::string& utf8, int line_height, SDL_Color ink) {
     const Uint32 ink_key = font.face.colour ? 0 : (Uint32{ink.r} << 16 | Uint32{ink.g} << 8 | ink.b);
     auto key = std::make_tuple(&font, utf8, line_height, ink_key);
@@ -557,12 +592,13 @@ class FontRegistry {
   std::map<std::pair<std::string, bool>, std::optional<Face>> family_faces_;
   std::map<std::tuple<std::string, bool, char32_t, bool>, std::optional<Face>> character_faces_;
   // Declared before the fonts, which read them, so that they outlive them.
-  std::map<std::string, std::unique_ptr<MappedFile>> files_;
+  std::map<std::string, std::unique_ptr<FontFileBytes>> files_;
   std::map<std::tuple<std::string, int, int, bool>, OpenFont> fonts_;
   std::map<std::tuple<std::string, int, bool>, const OpenFont*> family_fonts_;
   static constexpr std::size_t kRescaledRunCapacity = 256;
   std::map<std::tuple<const OpenFont*, std::string, int, Uint32>, SurfacePtr> rescaled_runs_;
   TextCache texts_;
+  double tallest_ratio_ = 0.0;  // of a drawn line's height to its size
 };
 
 // Deliberately not a static object: its fonts must close before TTF_Quit,
@@ -586,6 +622,11 @@ SDL_Surface* render_text(std::string_view text, const std::string& family, int s
 }
 
 std::size_t cached_text_count() { return registry ? registry->cached_texts() : 0; }
+
+int tallest_line(int size) {
+  const double drawn = registry ? registry->tallest_ratio() : 0.0;
+  return static_cast<int>(std::ceil(std::max(4.0, drawn) * std::max(size, 1))) + 2;
+}
 
 void begin_font_lookup() {
   KeptMatches& k = load_kept();

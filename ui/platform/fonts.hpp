@@ -34,6 +34,11 @@ SDL_Surface* render_text(std::string_view text, const std::string& family, int s
 // How many rendered texts the cache holds now; it never exceeds a few hundred.
 std::size_t cached_text_count();
 
+// A height in pixels that no line of text at `size` has exceeded: 4 x size
+// + 2, or more once a line drawn with some fallback face stood taller than
+// that.
+int tallest_line(int size);
+
 // Makes the first font lookups cheap. The answers fontconfig gave at earlier
 // starts are kept in the user's cache folder (ui/platform/font_match_cache.hpp);
 // when they still hold, fontconfig is not started at all, and only a lookup

@@ -9,15 +9,11 @@ namespace veltrix::ui {
 
 namespace {
 
-// No line of text is drawn taller than this many times its font size, the
-// tallest fallback faces and emoji included.
-constexpr int TALLEST_LINE = 4;
-
 // Whether text at size `size` placed at y cannot reach the target's clip
 // rows. A frame drawn band by band asks every text of every band; the texts
 // of the other bands are passed over before their image is looked up.
 bool beyond_clip_rows(const SDL_Surface* target, int size, int y, Anchor anchor) {
-  const int reach = TALLEST_LINE * size + 2;
+  const int reach = tallest_line(size);
   const int top = anchor == Anchor::Centre ? y - reach / 2 - 1 : y;
   const int end = top + reach + 3;
   const SDL_Rect& clip = target->clip_rect;

@@ -333,6 +333,11 @@ class KeptFontMatches : public Fonts {
     std::ofstream(config_) << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <include>" VELTRIX_TEST_FONTCONFIG
                               "</include>\n  <dir>"
                            << (scratch_ / "more-fonts").string() << "</dir>\n</fontconfig>\n";
+    // Files changed within the last second are not trusted to show a later
+    // change in their stamps: these are older.
+    const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(config_, an_hour_ago);
+    std::filesystem::last_write_time(scratch_ / "more-fonts", an_hour_ago);
     shutdown_fonts();  // from here on, this test's folder and configuration
     env_.emplace("FONTCONFIG_FILE", config_);
     cache_.emplace("XDG_CACHE_HOME", (scratch_ / "cache").string());
@@ -448,6 +453,15 @@ TEST_F(KeptFontMatches, AnyChangeOrDamageFallsBackToFontconfig) {
     EXPECT_EQ(family_of("Verdana", false), c.family);
     shutdown_fonts();
   }
+}
+
+// A configuration changed just now may change again within its stamp's
+// resolution: what fontconfig answers from it is used, not kept.
+TEST_F(KeptFontMatches, AConfigurationChangedJustNowIsNotKept) {
+  std::filesystem::last_write_time(config_, std::filesystem::file_time_type::clock::now());
+  EXPECT_EQ(family_of("Verdana", false), "DejaVu Sans Book");
+  shutdown_fonts();
+  EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
 TEST_F(KeptFontMatches, AFolderThatCannotBeMadeIsHarmless) {

@@ -337,12 +337,14 @@ class TextCache {
 
 // ---------------------------------------------------------------- font files
 
-// A font file read whole into memory of the game's own, so that every size
-// opened from it reads that memory instead of reading the file again. The
-// memory comes with all its pages at once (one call, not one fault a page),
-// and, unlike a mapping of the file, stays whole if the file is cut short
-// while the game runs. A large file (the colour emoji face, 11 MB, of which a
-// few glyphs are read) is not held: its sizes read the file itself.
+// A font file held whole in memory, so that every size opened from it reads
+// that memory instead of reading the file again; its pages come in with one
+// call, not one fault at a time. A system font (owned by root in the system's
+// font folder: the package manager replaces such files by renaming, never by
+// rewriting them in place) is mapped; any other is read into memory of the
+// game's own, which stays whole even if the file is cut short while the game
+// runs (a mapping would then fault). A large file (the colour emoji face, 11 MB, of which a few
+// glyphs are read) is not held: its sizes read the file itself.
 class FontFileBytes {
  public:
   static constexpr off_t kHeldBytes = 2 << 20;
@@ -353,20 +355,10 @@ class FontFileBytes {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kHeldBytes) {
       const auto size = static_cast<std::size_t>(st.st_size);
-      void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-      if (data != MAP_FAILED) {
-        std::size_t got = 0;
-        while (got < size) {
-          const ssize_t n = ::read(fd, static_cast<char*>(data) + got, size - got);
-          if (n <= 0) break;
-          got += static_cast<std::size_t>(n);
-        }
-        if (got == size) {
-          data_ = data;
-          size_ = size;
-        } else {
-          ::munmap(data, size);
-        }
+      if (st.st_uid == 0 && path.starts_with("/usr/share/fonts/")) {
+        map_file(fd, size);
+      } else {
+        read_file(fd, size);
       }
     }
     ::close(fd);
@@ -383,6 +375,30 @@ class FontFileBytes {
   SDL_RWops* stream() const { return held() ? SDL_RWFromConstMem(data_, static_cast<int>(size_)) : nullptr; }
 
  private:
+  void map_file(int fd, std::size_t size) {
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (data == MAP_FAILED) return;
+    data_ = data;
+    size_ = size;
+  }
+
+  void read_file(int fd, std::size_t size) {
+    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (data == MAP_FAILED) return;
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::read(fd, static_cast<char*>(data) + got, size - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got != size) {
+      ::munmap(data, size);
+      return;
+    }
+    data_ = data;
+    size_ = size;
+  }
+
   void* data_ = nullptr;
   std::size_t size_ = 0;
 };

@@ -1,10 +1,5 @@
 #include "src/match/seat_settings.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,6 +7,7 @@
 #include <vector>
 
 #include "src/configs/constants.hpp"
+#include "src/utils/small_file.hpp"
 #include "src/utils/utf8.hpp"
 
 namespace veltrix {
@@ -111,36 +107,6 @@ Lineup under_settings(Lineup lineup) {
   TOTAL_PLAYERS = static_cast<int>(lineup.seats.size());
   return lineup;
 }
-
-namespace {
-
-// The whole of a regular file no larger than `most` bytes. The file is opened
-// first and then asked what it is, so that what is read is what was checked;
-// a pipe is opened without waiting for a writer and then refused.
-std::optional<std::string> small_file(const std::filesystem::path& path, std::size_t most) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> text;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    // One byte over the most tells a file that is too large.
-    std::string read(most + 1, '\0');
-    std::size_t got = 0;
-    bool failed = false;
-    while (got < read.size()) {
-      const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      failed = n < 0;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    if (!failed && got <= most) text = read.substr(0, got);
-  }
-  ::close(fd);
-  return text;
-}
-
-}  // namespace
 
 std::optional<Lineup> load_lineup() {
   // Eight seats need far less than this.

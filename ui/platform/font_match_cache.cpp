@@ -12,6 +12,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "src/utils/small_file.hpp"
+
 namespace veltrix::ui {
 namespace {
 
@@ -321,26 +323,9 @@ std::optional<std::filesystem::path> font_matches_file() {
 }
 
 std::optional<FontMatches> read_font_matches(const std::filesystem::path& file) {
-  // Not blocking: a named pipe in the file's place must not stall the start.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-      static_cast<unsigned long long>(st.st_size) <= kMaxMatchFileBytes) {
-    // One byte more than the size, to see a file that grew meanwhile.
-    text.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t got = 0;
-    while (got < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    text.resize(got == static_cast<std::size_t>(st.st_size) ? got : 0);
-  }
-  ::close(fd);
-  if (text.empty()) return std::nullopt;
-  return parse_font_matches(text);
+  const std::optional<std::string> text = small_file(file, kMaxMatchFileBytes);
+  if (!text) return std::nullopt;
+  return parse_font_matches(*text);
 }
 
 bool write_font_matches(const std::filesystem::path& file, const FontMatches& matches) {

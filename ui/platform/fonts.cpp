@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/utils/small_file.hpp"
 #include "src/utils/utf8.hpp"
 #include "ui/platform/font_match_cache.hpp"
 #include "ui/platform/resample.hpp"
@@ -385,13 +386,7 @@ class FontFileBytes {
   void read_file(int fd, std::size_t size) {
     void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (data == MAP_FAILED) return;
-    std::size_t got = 0;
-    while (got < size) {
-      const ssize_t n = ::read(fd, static_cast<char*>(data) + got, size - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    if (got != size) {
+    if (read_fully(fd, static_cast<char*>(data), size) != size) {
       ::munmap(data, size);
       return;
     }

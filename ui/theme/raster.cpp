@@ -1,6 +1,7 @@
 #include "ui/theme/raster.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -65,14 +66,20 @@ inline void put(const Target& t, Uint32* px, const Paint& p) {
   }
 }
 
+// The kernels' blender of a blended paint over the target's pixels, where
+// they apply (put() otherwise).
+std::optional<kernels::RunBlender> kernel_blender(const Target& t, const Paint& p) {
+  if (p.mode != Mode::Blend || p.alpha <= 0 || p.alpha > 255 || !byte_channels(t.f)) return std::nullopt;
+  const SDL_PixelFormat* f = t.f;
+  return kernels::RunBlender(f->Rshift / 8, f->Gshift / 8, f->Bshift / 8, p.colour.r, p.colour.g, p.colour.b,
+                             p.alpha);
+}
+
 // Composites p over the n pixels from px on, as put() would one by one.
 void blend_run(const Target& t, Uint32* px, int n, const Paint& p) {
   if (p.alpha <= 0) return;
-  if (byte_channels(t.f) && p.alpha <= 255) {
-    const SDL_PixelFormat* f = t.f;
-    const kernels::RunBlender blender(f->Rshift / 8, f->Gshift / 8, f->Bshift / 8, p.colour.r, p.colour.g,
-                                      p.colour.b, p.alpha);
-    blender.run_widest(px, n);
+  if (const std::optional<kernels::RunBlender> blender = kernel_blender(t, p)) {
+    blender->run_widest(px, n);
     return;
   }
   for (int i = 0; i < n; ++i) put(t, px + i, p);
@@ -260,9 +267,9 @@ void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha
     const int solid = solid_sq > 0.0 ? static_cast<int>(std::floor(std::sqrt(solid_sq))) : -1;
     const int xa = std::max(cx - reach, t.clip.x);
     const int xb = std::min(cx + reach, t.clip.x + t.clip.w - 1);
-    // Columns hole0..hole1-1 of this row are the cover's.
-    int hole0 = 0;
-    int hole1 = 0;
+    // Columns hole0..hole1-1 of this row are the cover's (none: beyond any).
+    int hole0 = INT_MAX;
+    int hole1 = INT_MAX;
     if (cover && y >= cover->y && y - cover->y < static_cast<int>(cover->rows.size())) {
       const ColumnRun run = cover->rows[static_cast<std::size_t>(y - cover->y)];
       hole0 = cover->x + run.first;
@@ -270,17 +277,16 @@ void smooth_disc(SDL_Surface* s, int cx, int cy, int r, Colour colour, int alpha
     }
     const auto covered = [hole0, hole1](int x) { return x >= hole0 && x < hole1; };
     Uint32* row = row_ptr(t, y);
-    // The covered pixels make one run at the full alpha, less the hole.
+    // The covered pixels make one run at the full alpha: the parts of it
+    // before and after the hole.
     if (solid >= 0) {
       const int run0 = std::max(xa, cx - solid);
       const int run1 = std::min(xb, cx + solid);
       const Paint full{colour, alpha, Mode::Blend};
-      if (hole0 >= hole1 || hole1 <= run0 || hole0 > run1) {
-        if (run0 <= run1) blend_run(t, row + run0, run1 - run0 + 1, full);
-      } else {
-        if (run0 < hole0) blend_run(t, row + run0, hole0 - run0, full);
-        if (hole1 <= run1) blend_run(t, row + hole1, run1 - hole1 + 1, full);
-      }
+      const int before_end = std::min(run1 + 1, hole0);
+      const int after_first = std::max(run0, hole1);
+      if (run0 < before_end) blend_run(t, row + run0, before_end - run0, full);
+      if (after_first <= run1) blend_run(t, row + after_first, run1 - after_first + 1, full);
     }
     // The others are anti-aliased by their coverage, alike at dx and -dx.
     for (int k = std::max(solid + 1, 0); k <= reach; ++k) {
@@ -439,12 +445,8 @@ namespace {
 class PixelPainter {
  public:
   PixelPainter(const Target& t, const Paint& p)
-      : t_(t), paint_(p), written_(map(t.f, p.colour.r, p.colour.g, p.colour.b, p.alpha)) {
-    if (p.mode == Mode::Blend && p.alpha > 0 && p.alpha <= 255 && byte_channels(t.f)) {
-      blender_.emplace(t.f->Rshift / 8, t.f->Gshift / 8, t.f->Bshift / 8, p.colour.r, p.colour.g, p.colour.b,
-                       p.alpha);
-    }
-  }
+      : t_(t), paint_(p), written_(map(t.f, p.colour.r, p.colour.g, p.colour.b, p.alpha)),
+        blender_(kernel_blender(t, p)) {}
 
   void operator()(Uint32* px) const {
     if (paint_.mode == Mode::Write) {
